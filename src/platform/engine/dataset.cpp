@@ -167,10 +167,17 @@ void Dataset::setFilter(const QString& expression)
 {
     if (expression == filter_)
         return;
+    const QString previous = filter_;
     filter_ = expression;
     if (active() && filtered_) {
         checkBrowseMode();
-        reload(true);
+        try {
+            reload(true);
+        } catch (...) {
+            filter_ = previous; // a filter that cannot be read leaves the old one in force
+            reload(true);
+            throw;
+        }
     }
 }
 

@@ -32,7 +32,7 @@ Session::~Session()
     }
 }
 
-QString Session::folder() const { return AliasRegistry::folder(alias_); }
+QString Session::folder() const { return directory_.isEmpty() ? AliasRegistry::folder(alias_) : directory_; }
 
 void Session::setActive(bool on)
 {
@@ -193,8 +193,14 @@ void Session::attachOne(const QString& fileName)
     for (const QString& pw : std::as_const(passwords_)) {
         QString key = QString::fromLatin1(table_file::keyLiteral(pw));
         key.replace(QLatin1Char('\''), QStringLiteral("''"));
-        sqlite::exec(db_, QStringLiteral("ATTACH DATABASE '%1' AS %2 KEY '%3'")
-                              .arg(quotedPath, sqlite::quoteId(schema), key));
+        try {
+            sqlite::exec(db_, QStringLiteral("ATTACH DATABASE '%1' AS %2 KEY '%3'")
+                                  .arg(quotedPath, sqlite::quoteId(schema), key));
+        } catch (const EngineError& e) {
+            if (e.code() == kInvalidPassword)
+                continue; // try the next password
+            throw;
+        }
         sqlite3_stmt* st = nullptr;
         const QString probe = QStringLiteral("SELECT name FROM %1.sqlite_master WHERE type='table' AND name=? COLLATE NOCASE")
                                   .arg(sqlite::quoteId(schema));

@@ -30,6 +30,8 @@ public:
     // The alias whose folder holds the tables.
     void setDatabaseName(const QString& alias) { alias_ = alias; }
     const QString& databaseName() const { return alias_; }
+    // A folder given directly, without an alias (laying out a new database, tools).
+    void setDirectory(const QString& folder) { directory_ = folder; }
     QString folder() const;
 
     bool active() const { return active_; }
@@ -90,6 +92,7 @@ private:
 
     QString name_;
     QString alias_;
+    QString directory_;
     bool active_ = true;
     QStringList passwords_;
     std::vector<LinkDef> links_;

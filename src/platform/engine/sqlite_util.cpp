@@ -30,7 +30,7 @@ void fail(sqlite3* db, int rc, const QString& context)
     }
     if ((rc & 0xff) == SQLITE_NOTADB)
         throw EngineError(kInvalidPassword,
-                          QStringLiteral("Contraseña inválida o archivo de tabla dañado%1")
+                          QStringLiteral("La contraseña no es válida o el archivo de la tabla está dañado%1")
                               .arg(context.isEmpty() ? QString() : QStringLiteral(": ") + context));
     QString msg = QStringLiteral("Error del motor de base de datos: %1").arg(text);
     if (!context.isEmpty())
