@@ -825,7 +825,8 @@ void Dataset::assign(Field& f, const QVariant& converted)
     } else {
         editBuffer_.values[size_t(f.index())] = converted;
         if (f.kind() == FieldKind::Data) {
-            computeLookups(editBuffer_, &f);
+            // Look-ups may chain (a look-up keyed on another look-up): recompute them all.
+            computeLookups(editBuffer_);
             if (autoCalc_)
                 computeCalc(editBuffer_);
         }

@@ -56,7 +56,10 @@ const QRegularExpression& identRe()
 Query::Query(Session& session, QString name, QObject* parent) : QObject(parent), session_(session), name_(std::move(name))
 {
     setObjectName(name_);
-    connect(&session_, &Session::aboutToDeactivate, this, [this] { close(); });
+    connect(&session_, &Session::aboutToDeactivate, this, [this] {
+        close();
+        tablesKnown_ = false;
+    });
 }
 
 Query::~Query()
@@ -71,6 +74,7 @@ void Query::setSql(const QStringList& lines)
 {
     close();
     lines_ = lines;
+    tablesKnown_ = false;
     paramOrder_.clear();
     const QString text = lines_.join(QLatin1Char('\n'));
     rewriteOutsideQuotes(text, [this](const QString& part) {
@@ -133,8 +137,11 @@ QString Query::translated() const
 
 void Query::acquireTables()
 {
-    const QStringList tables = tablesOf(lines_.join(QLatin1Char('\n')));
-    for (const QString& t : tables) {
+    if (!tablesKnown_) {
+        tables_ = tablesOf(lines_.join(QLatin1Char('\n')));
+        tablesKnown_ = true;
+    }
+    for (const QString& t : std::as_const(tables_)) {
         session_.acquire(t);
         acquired_ << t;
     }

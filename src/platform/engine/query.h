@@ -71,6 +71,8 @@ private:
     QStringList paramOrder_;
     QHash<QString, QVariant> params_;
     QStringList acquired_;
+    QStringList tables_;
+    bool tablesKnown_ = false;
     sqlite3_stmt* stmt_ = nullptr;
     bool active_ = false;
     bool eof_ = true;
