@@ -1,1 +1,189 @@
-int main() { return 0; }
+// ddjj: herramienta de línea de órdenes que acompaña al programa.
+//
+// Cada orden escribe sus resultados en la salida estándar, uno por línea y nada más; los errores
+// van a la salida de errores, en castellano, y terminan con un código distinto de cero (2 para un
+// uso incorrecto). Todo se escribe en UTF-8, cualquiera sea la configuración regional.
+
+#include "data/cuit.h"
+#include "data/esquema.h"
+#include "data/formatos.h"
+#include "data/importe_en_letras.h"
+#include "data/redondeo.h"
+#include "platform/engine/engine_error.h"
+
+#include <QCoreApplication>
+#include <QDir>
+#include <QFileInfo>
+#include <QRegularExpression>
+#include <QString>
+#include <QStringList>
+#include <cmath>
+#include <cstdio>
+#include <exception>
+#include <limits>
+
+namespace {
+
+constexpr int kExito = 0;
+constexpr int kFallo = 1;
+constexpr int kUsoIncorrecto = 2;
+
+void escribir(std::FILE* destino, const QString& texto)
+{
+    const QByteArray bytes = texto.toUtf8() + '\n';
+    std::fwrite(bytes.constData(), 1, size_t(bytes.size()), destino);
+    std::fflush(destino);
+}
+
+void resultado(const QString& texto) { escribir(stdout, texto); }
+void error(const QString& texto) { escribir(stderr, QStringLiteral("ddjj: ") + texto); }
+
+// Uso incorrecto: la orden existe pero sus argumentos no sirven.
+struct UsoIncorrecto {
+    QString motivo;
+};
+
+// Un importe escrito con "." como separador decimal y sin separador de miles: "1234.57",
+// "-0.125", ".5". No se aceptan exponentes, blancos ni valores que no caben en un double.
+double leerImporte(const QString& texto)
+{
+    static const QRegularExpression forma(QStringLiteral("^[+-]?(\\d+\\.?\\d*|\\.\\d+)$"));
+    bool ok = false;
+    const double v = forma.match(texto).hasMatch() ? texto.toDouble(&ok) : 0.0;
+    if (!ok || !std::isfinite(v))
+        throw UsoIncorrecto{QStringLiteral("«%1» no es un importe válido (se espera un número con punto decimal, "
+                                           "sin separador de miles, como 1234.57).")
+                                .arg(texto)};
+    return v;
+}
+
+qint32 leerEntero(const QString& texto)
+{
+    static const QRegularExpression forma(QStringLiteral("^[+-]?\\d+$"));
+    bool ok = false;
+    const qlonglong v = forma.match(texto).hasMatch() ? texto.toLongLong(&ok) : 0;
+    if (!ok || v < std::numeric_limits<qint32>::min() || v > std::numeric_limits<qint32>::max())
+        throw UsoIncorrecto{QStringLiteral("«%1» no es un número entero entre %2 y %3.")
+                                .arg(texto)
+                                .arg(std::numeric_limits<qint32>::min())
+                                .arg(std::numeric_limits<qint32>::max())};
+    return qint32(v);
+}
+
+int crearBase(const QStringList& args)
+{
+    const QString carpeta = QDir::cleanPath(QFileInfo(args.at(0)).absoluteFilePath());
+    esquema::crearBase(carpeta);
+    resultado(QDir::toNativeSeparators(carpeta));
+    return kExito;
+}
+
+int redondear(const QStringList& args)
+{
+    resultado(datos::Formato::decimalDosCifras(datos::Redondear(leerImporte(args.at(0)))));
+    return kExito;
+}
+
+int validarCuit(const QStringList& args)
+{
+    const bool valido = datos::ValidarCuit(args.at(0));
+    resultado(valido ? QStringLiteral("valido") : QStringLiteral("invalido"));
+    return valido ? kExito : kFallo;
+}
+
+int numeroEnLetras(const QStringList& args)
+{
+    resultado(QLatin1Char('[') + datos::xIntToLletres(leerEntero(args.at(0))) + QLatin1Char(']'));
+    return kExito;
+}
+
+int importeEnLetras(const QStringList& args)
+{
+    resultado(datos::ImporteEnLetras(leerImporte(args.at(0))));
+    return kExito;
+}
+
+struct Orden {
+    const char* nombre;
+    const char* argumentos; // sus nombres, para el texto de uso
+    int cantidad;           // de argumentos
+    const char* descripcion;
+    int (*ejecutar)(const QStringList& args);
+};
+
+const Orden kOrdenes[] = {
+    {"crear-base", "CARPETA", 1,
+     "arma una base de datos nueva con sus filas iniciales en CARPETA y escribe su ruta completa; "
+     "no toca una carpeta que ya tiene tablas",
+     crearBase},
+    {"redondear", "IMPORTE", 1, "redondea IMPORTE a dos decimales como los importes percibidos", redondear},
+    {"validar-cuit", "CUIT", 1, "escribe «valido» (código 0) o «invalido» (código 1) según el dígito verificador",
+     validarCuit},
+    {"numero-en-letras", "N", 1, "escribe en palabras el entero N, entre corchetes para que se vean los blancos",
+     numeroEnLetras},
+    {"importe-en-letras", "IMPORTE", 1, "escribe IMPORTE como en la línea «Son Pesos» del formulario", importeEnLetras},
+};
+
+QString usoDe(const Orden& o)
+{
+    return QStringLiteral("ddjj %1 %2").arg(QString::fromUtf8(o.nombre), QString::fromUtf8(o.argumentos));
+}
+
+QString textoDeUso()
+{
+    QString t = QStringLiteral("Uso: ddjj ORDEN [ARGUMENTOS]\n\nÓrdenes:\n");
+    for (const Orden& o : kOrdenes)
+        t += QStringLiteral("  %1\n      %2\n").arg(usoDe(o), QString::fromUtf8(o.descripcion));
+    t += QStringLiteral("\nLos importes se escriben con punto decimal y sin separador de miles (1234.57).");
+    return t;
+}
+
+// Sin una orden reconocida se muestra el uso completo; con ella, sólo el de esa orden.
+int usoIncorrecto(const QString& motivo, const Orden* orden = nullptr)
+{
+    error(motivo);
+    escribir(stderr, orden ? QStringLiteral("Uso: ") + usoDe(*orden) : textoDeUso());
+    return kUsoIncorrecto;
+}
+
+const Orden* buscar(const QString& nombre)
+{
+    for (const Orden& o : kOrdenes)
+        if (nombre == QLatin1String(o.nombre))
+            return &o;
+    return nullptr;
+}
+
+int ejecutar(const QStringList& argumentos)
+{
+    if (argumentos.isEmpty())
+        return usoIncorrecto(QStringLiteral("falta la orden."));
+    const Orden* orden = buscar(argumentos.first());
+    if (!orden)
+        return usoIncorrecto(QStringLiteral("orden desconocida: «%1».").arg(argumentos.first()));
+    const QStringList args = argumentos.mid(1);
+    if (args.size() != orden->cantidad)
+        return usoIncorrecto(QStringLiteral("la orden %1 lleva %2 argumento(s).")
+                                 .arg(QString::fromUtf8(orden->nombre))
+                                 .arg(orden->cantidad),
+                             orden);
+    try {
+        return orden->ejecutar(args);
+    } catch (const UsoIncorrecto& u) {
+        return usoIncorrecto(u.motivo, orden);
+    } catch (const engine::EngineError& e) {
+        error(e.message());
+        return kFallo;
+    } catch (const std::exception& e) {
+        error(QString::fromUtf8(e.what()));
+        return kFallo;
+    }
+}
+
+} // namespace
+
+int main(int argc, char* argv[])
+{
+    QCoreApplication app(argc, argv);
+    return ejecutar(QCoreApplication::arguments().mid(1));
+}
