@@ -157,6 +157,12 @@ TEST_F(Engine, RefusalsAcrossFiles)
     d->cancel();
     EXPECT_EQ(kMasterRecordMissing, refusal([&] { linea(*d, 2, QStringLiteral("20000000010"), QDate(2009, 1, 2), 5); }));
     d->cancel();
+    // Changing a stored line to name a missing person is refused too.
+    d->first();
+    d->edit();
+    d->fieldByName(QStringLiteral("CUIT")).setValue(QStringLiteral("20999999998"));
+    EXPECT_EQ(kMasterRecordMissing, refusal([&] { d->post(); }));
+    d->cancel();
 
     ASSERT_TRUE(r->locate(QStringLiteral("CUIT"), {QStringLiteral("20123456786")}));
     EXPECT_EQ(kDetailRecordsExist, refusal([&] { r->del(); }));

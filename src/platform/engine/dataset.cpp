@@ -85,8 +85,10 @@ void Dataset::ensureFields()
     std::vector<std::unique_ptr<Field>> extra = std::move(fields_);
     fields_.clear();
     byName_.clear();
+    exactName_.clear();
     for (const FieldDef& d : defs_) {
         byName_.insert(d.name.toLower(), int(fields_.size()));
+        exactName_.insert(d.name, int(fields_.size()));
         fields_.push_back(std::make_unique<Field>(*this, int(fields_.size()), d, FieldKind::Data));
     }
     dataCount_ = int(fields_.size());
@@ -94,6 +96,7 @@ void Dataset::ensureFields()
         auto copy = std::make_unique<Field>(*this, int(fields_.size()), FieldDef{f->name(), f->type(), f->size(), false},
                                             f->kind());
         byName_.insert(f->name().toLower(), int(fields_.size()));
+        exactName_.insert(f->name(), int(fields_.size()));
         fields_.push_back(std::move(copy));
     }
 }
@@ -103,6 +106,7 @@ Field& Dataset::addCalculatedField(const QString& name, FieldType type, int size
     if (dataCount_ == 0)
         throw EngineError(kDatasetError, QStringLiteral("%1: defina los campos almacenados antes que los calculados.").arg(name_));
     byName_.insert(name.toLower(), int(fields_.size()));
+    exactName_.insert(name, int(fields_.size()));
     fields_.push_back(std::make_unique<Field>(*this, int(fields_.size()), FieldDef{name, type, size, false},
                                               FieldKind::Calculated));
     return *fields_.back();
@@ -114,6 +118,7 @@ Field& Dataset::addLookupField(const QString& name, FieldType type, int size, co
     if (dataCount_ == 0)
         throw EngineError(kDatasetError, QStringLiteral("%1: defina los campos almacenados antes que los de búsqueda.").arg(name_));
     byName_.insert(name.toLower(), int(fields_.size()));
+    exactName_.insert(name, int(fields_.size()));
     fields_.push_back(std::make_unique<Field>(*this, int(fields_.size()), FieldDef{name, type, size, false},
                                               FieldKind::Lookup));
     Field& f = *fields_.back();
@@ -122,9 +127,6 @@ Field& Dataset::addLookupField(const QString& name, FieldType type, int size, co
     f.lookupKeyFields = lookupKeyFields;
     f.lookupResultField = resultField;
     f.readOnly = false;
-    bool known = false;
-    for (const auto& c : lookupConnections_)
-        known = known || (c && lookupSources_.contains(lookupDataset));
     if (!lookupSources_.contains(lookupDataset)) {
         lookupSources_ << lookupDataset;
         lookupConnections_.push_back(connect(lookupDataset, &Dataset::dataChanged, this, [this] {
@@ -141,7 +143,6 @@ Field& Dataset::addLookupField(const QString& name, FieldType type, int size, co
             notifyRecord();
         }));
     }
-    (void)known;
     return f;
 }
 
@@ -206,6 +207,8 @@ void Dataset::open()
     if (tableName_.isEmpty())
         throw EngineError(kDatasetError, QStringLiteral("%1: falta el nombre de la tabla.").arg(name_));
     schema_ = session_.acquire(tableName_);
+    readSql_.clear();
+    insertSql_.clear();
     try {
         // Stored columns of the file.
         std::vector<FieldDef> fileDefs;
@@ -294,7 +297,10 @@ void Dataset::notifyRecord()
 
 Field* Dataset::findField(const QString& name) const
 {
-    const auto it = byName_.find(name.toLower());
+    auto it = exactName_.find(name);
+    if (it != exactName_.end())
+        return fields_[size_t(*it)].get();
+    it = byName_.find(name.toLower());
     return it == byName_.end() ? nullptr : fields_[size_t(*it)].get();
 }
 
@@ -394,11 +400,13 @@ int Dataset::positionOf(qint64 rowid)
 
 Record Dataset::readRow(qint64 rowid)
 {
-    QStringList cols;
-    for (int i = 0; i < dataCount_; ++i)
-        cols << sqlite::quoteId(fields_[size_t(i)]->name());
-    const QString sql = QStringLiteral("SELECT %1 FROM %2 WHERE rowid = ?").arg(cols.join(QStringLiteral(", ")), qualifiedTable());
-    sqlite3_stmt* st = session_.prepare(sql);
+    if (readSql_.isEmpty()) {
+        QStringList cols;
+        for (int i = 0; i < dataCount_; ++i)
+            cols << sqlite::quoteId(fields_[size_t(i)]->name());
+        readSql_ = QStringLiteral("SELECT %1 FROM %2 WHERE rowid = ?").arg(cols.join(QStringLiteral(", ")), qualifiedTable());
+    }
+    sqlite3_stmt* st = session_.prepare(readSql_);
     sqlite3_bind_int64(st, 1, rowid);
     Record r;
     r.rowid = rowid;
@@ -416,21 +424,46 @@ Record Dataset::readRow(qint64 rowid)
     return r;
 }
 
-void Dataset::computeLookups(Record& r, const Field* onlyKeyOf)
+const std::vector<int>& Dataset::keyIndexes(const Field& f)
 {
+    auto it = keyIndexes_.find(f.index());
+    if (it == keyIndexes_.end()) {
+        std::vector<int> idx;
+        for (const QString& k : splitFields(f.keyFields)) {
+            const Field* kf = findField(k);
+            idx.push_back(kf ? kf->index() : -1);
+        }
+        it = keyIndexes_.emplace(f.index(), std::move(idx)).first;
+    }
+    return it->second;
+}
+
+void Dataset::computeLookups(Record& r, const Field* changed)
+{
+    // Fields are in definition order, so a look-up keyed on an earlier look-up sees its new value.
+    std::vector<char> dirty;
+    if (changed) {
+        dirty.assign(fields_.size(), 0);
+        dirty[size_t(changed->index())] = 1;
+    }
     for (const auto& fp : fields_) {
         Field& f = *fp;
         if (f.kind() != FieldKind::Lookup)
             continue;
-        const QStringList keys = splitFields(f.keyFields);
-        if (onlyKeyOf && !keys.contains(onlyKeyOf->name(), Qt::CaseInsensitive))
-            continue;
+        const std::vector<int>& keys = keyIndexes(f);
+        if (changed) {
+            bool affected = false;
+            for (int k : keys)
+                affected = affected || (k >= 0 && dirty[size_t(k)]);
+            if (!affected)
+                continue;
+            dirty[size_t(f.index())] = 1;
+        }
         QVariantList vals;
-        QString cacheKey = f.name();
+        QString cacheKey = QString::number(f.index());
         bool anyNull = false;
-        for (const QString& k : keys) {
-            const Field* kf = findField(k);
-            const QVariant v = kf ? r.values[size_t(kf->index())] : QVariant();
+        for (int k : keys) {
+            const QVariant v = k >= 0 ? r.values[size_t(k)] : QVariant();
             anyNull = anyNull || v.isNull();
             vals << v;
             cacheKey += QChar(0x1f) + v.toString();
@@ -822,11 +855,13 @@ void Dataset::assign(Field& f, const QVariant& converted)
             fieldByName(keys[i]).setValue(kv);
         }
         editBuffer_.values[size_t(f.index())] = converted;
+        computeLookups(editBuffer_, &f);
+        if (autoCalc_)
+            computeCalc(editBuffer_);
     } else {
         editBuffer_.values[size_t(f.index())] = converted;
         if (f.kind() == FieldKind::Data) {
-            // Look-ups may chain (a look-up keyed on another look-up): recompute them all.
-            computeLookups(editBuffer_);
+            computeLookups(editBuffer_, &f);
             if (autoCalc_)
                 computeCalc(editBuffer_);
         }
@@ -850,20 +885,34 @@ void Dataset::checkRequired()
 
 qint64 Dataset::insertRow()
 {
+    session_.checkMasters(tableName_, [this](const QString& name) {
+        const Field* f = findField(name);
+        return f ? editBuffer_.values[size_t(f->index())] : QVariant();
+    });
     QStringList cols, marks;
     std::vector<QVariant> binds;
+    bool usual = true; // an auto-increment value given by hand changes the column list
     for (int i = 0; i < dataCount_; ++i) {
         const Field& f = *fields_[size_t(i)];
-        if (f.type() == FieldType::AutoInc && editBuffer_.values[size_t(i)].isNull())
-            continue;
-        cols << sqlite::quoteId(f.name());
-        marks << QStringLiteral("?");
+        if (f.type() == FieldType::AutoInc) {
+            if (editBuffer_.values[size_t(i)].isNull())
+                continue;
+            usual = false;
+        }
+        if (insertSql_.isEmpty() || !usual) {
+            cols << sqlite::quoteId(f.name());
+            marks << QStringLiteral("?");
+        }
         binds.push_back(toStore(editBuffer_.values[size_t(i)]));
     }
-    const QString sql = cols.isEmpty()
-                            ? QStringLiteral("INSERT INTO %1 DEFAULT VALUES").arg(qualifiedTable())
-                            : QStringLiteral("INSERT INTO %1 (%2) VALUES (%3)")
-                                  .arg(qualifiedTable(), cols.join(QStringLiteral(", ")), marks.join(QStringLiteral(", ")));
+    QString sql = usual ? insertSql_ : QString();
+    if (sql.isEmpty()) {
+        sql = cols.isEmpty() ? QStringLiteral("INSERT INTO %1 DEFAULT VALUES").arg(qualifiedTable())
+                             : QStringLiteral("INSERT INTO %1 (%2) VALUES (%3)")
+                                   .arg(qualifiedTable(), cols.join(QStringLiteral(", ")), marks.join(QStringLiteral(", ")));
+        if (usual)
+            insertSql_ = sql;
+    }
     sqlite3_stmt* st = session_.prepare(sql);
     for (size_t i = 0; i < binds.size(); ++i)
         sqlite::bind(session_.connection(), st, int(i) + 1, binds[i]);
@@ -928,7 +977,13 @@ void Dataset::post()
     }
     touchTable();
     cache_.erase(rowid);
-    Record fresh = readRow(rowid);
+    // The stored row is the edit buffer: its values were converted to the field types.
+    Record fresh = std::move(editBuffer_);
+    fresh.rowid = rowid;
+    for (int i = 0; i < dataCount_; ++i)
+        if (fields_[size_t(i)]->type() == FieldType::AutoInc && fresh.values[size_t(i)].isNull())
+            fresh.values[size_t(i)] = QVariant(rowid);
+    computeCalc(fresh);
     setState(DatasetState::Browse);
     if (disabled_) {
         keysValid_ = false;

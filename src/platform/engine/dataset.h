@@ -134,7 +134,8 @@ private:
     void ensureKeys();
     const Record& fetch(int position);
     Record readRow(qint64 rowid);
-    void computeLookups(Record& r, const Field* onlyKeyOf = nullptr);
+    void computeLookups(Record& r, const Field* changed = nullptr);
+    const std::vector<int>& keyIndexes(const Field& f);
     void computeCalc(Record& r);
     void setCurrent(int position);
     void moveTo(int position);
@@ -158,9 +159,12 @@ private:
     QString name_;
     QString tableName_;
     QString schema_;
+    QString readSql_, insertSql_;
     std::vector<FieldDef> defs_;
     std::vector<std::unique_ptr<Field>> fields_;
     QHash<QString, int> byName_;
+    QHash<QString, int> exactName_;
+    std::unordered_map<int, std::vector<int>> keyIndexes_;
     int dataCount_ = 0; // fields [0, dataCount_) are stored columns
     QStringList indexFields_;
     Dataset* master_ = nullptr;

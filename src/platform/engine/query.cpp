@@ -58,7 +58,12 @@ Query::Query(Session& session, QString name, QObject* parent) : QObject(parent),
     setObjectName(name_);
     connect(&session_, &Session::aboutToDeactivate, this, [this] {
         close();
+        finalize();
         tablesKnown_ = false;
+    });
+    connect(&session_, &Session::statementsExpiring, this, [this] {
+        if (!active_)
+            finalize();
     });
 }
 
@@ -68,11 +73,19 @@ Query::~Query()
         close();
     } catch (...) {
     }
+    finalize();
+}
+
+void Query::finalize()
+{
+    sqlite3_finalize(stmt_);
+    stmt_ = nullptr;
 }
 
 void Query::setSql(const QStringList& lines)
 {
     close();
+    finalize();
     lines_ = lines;
     tablesKnown_ = false;
     paramOrder_.clear();
@@ -156,13 +169,19 @@ void Query::releaseTables()
 
 sqlite3_stmt* Query::prepareBound()
 {
-    // The query owns its statement: it stays valid while other tables come and go.
-    sqlite3_stmt* st = nullptr;
-    const QByteArray text = translated().toUtf8();
-    const int prc = sqlite3_prepare_v2(session_.connection(), text.constData(), int(text.size()), &st, nullptr);
-    if (prc != SQLITE_OK) {
-        sqlite3_finalize(st);
-        sqlite::fail(session_.connection(), prc, name_);
+    // The query owns its statement and keeps it prepared between openings, until the session
+    // detaches a file or the text changes.
+    sqlite3_stmt* st = stmt_;
+    if (st) {
+        sqlite3_reset(st);
+        sqlite3_clear_bindings(st);
+    } else {
+        const QByteArray text = translated().toUtf8();
+        const int prc = sqlite3_prepare_v2(session_.connection(), text.constData(), int(text.size()), &st, nullptr);
+        if (prc != SQLITE_OK) {
+            sqlite3_finalize(st);
+            sqlite::fail(session_.connection(), prc, name_);
+        }
     }
     for (const QString& p : std::as_const(paramOrder_)) {
         const QByteArray n = (QLatin1Char(':') + p).toUtf8();
@@ -212,8 +231,7 @@ void Query::open()
         empty_ = eof_;
         active_ = true;
     } catch (...) {
-        sqlite3_finalize(stmt_);
-        stmt_ = nullptr;
+        finalize();
         releaseTables();
         throw;
     }
@@ -223,8 +241,8 @@ void Query::close()
 {
     if (!active_)
         return;
-    sqlite3_finalize(stmt_);
-    stmt_ = nullptr;
+    if (stmt_)
+        sqlite3_reset(stmt_);
     active_ = false;
     eof_ = empty_ = true;
     columns_.clear();
@@ -260,9 +278,9 @@ int Query::execSql()
     close();
     acquireTables();
     try {
-        sqlite3_stmt* st = prepareBound();
-        const int rc = sqlite3_step(st);
-        sqlite3_finalize(st);
+        stmt_ = prepareBound();
+        const int rc = sqlite3_step(stmt_);
+        sqlite3_reset(stmt_);
         if (rc != SQLITE_DONE && rc != SQLITE_ROW)
             sqlite::fail(session_.connection(), rc, name_);
         const int changed = sqlite3_changes(session_.connection());

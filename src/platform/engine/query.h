@@ -63,6 +63,7 @@ private:
     void acquireTables();
     void releaseTables();
     sqlite3_stmt* prepareBound();
+    void finalize();
     void step();
 
     Session& session_;

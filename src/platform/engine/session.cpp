@@ -94,6 +94,7 @@ void Session::closeConnection()
 
 void Session::finalizeStatements()
 {
+    Q_EMIT statementsExpiring();
     for (sqlite3_stmt* st : std::as_const(statements_))
         sqlite3_finalize(st);
     statements_.clear();
@@ -101,16 +102,28 @@ void Session::finalizeStatements()
 
 QString Session::tableOf(const QString& fileName) const
 {
-    const auto it = attached_.find(fileName.toLower());
+    const auto it = attached_.find(lowerName(fileName));
     if (it != attached_.end())
         return it->second.schema;
     return QFileInfo(fileName).completeBaseName();
 }
 
-bool Session::isAttached(const QString& fileName) const { return attached_.count(fileName.toLower()) > 0; }
+bool Session::isAttached(const QString& fileName) const { return attached_.count(lowerName(fileName)) > 0; }
 
-QStringList Session::closure(const QString& fileName) const
+const QString& Session::lowerName(const QString& name) const
 {
+    auto it = lower_.find(name);
+    if (it == lower_.end())
+        it = lower_.insert(name, name.toLower());
+    return *it;
+}
+
+const QStringList& Session::closure(const QString& fileName) const
+{
+    // The links never change while files are in use: each file's group is computed once.
+    auto cached = closures_.find(fileName);
+    if (cached != closures_.end())
+        return *cached;
     QStringList out{fileName};
     for (int i = 0; i < out.size(); ++i) {
         for (const LinkDef& l : links_) {
@@ -123,7 +136,7 @@ QStringList Session::closure(const QString& fileName) const
                 out << other;
         }
     }
-    return out;
+    return *closures_.insert(fileName, out);
 }
 
 QString Session::acquire(const QString& fileName)
@@ -132,6 +145,15 @@ QString Session::acquire(const QString& fileName)
         throw EngineError(kGeneralError, QStringLiteral("La sesión %1 no está activa.").arg(name_));
     openConnection();
     const QStringList group = closure(fileName);
+    // Fast path: the whole group is attached already.
+    bool all = true;
+    for (const QString& f : group)
+        all = all && isAttached(f);
+    if (all) {
+        for (const QString& f : group)
+            ++attached_[lowerName(f)].refs;
+        return attached_[lowerName(fileName)].schema;
+    }
     QStringList added;
     try {
         for (const QString& f : group)
@@ -141,14 +163,14 @@ QString Session::acquire(const QString& fileName)
             }
     } catch (...) {
         for (const QString& f : added)
-            detachOne(f.toLower());
+            detachOne(lowerName(f));
         throw;
     }
     if (!added.isEmpty())
         createTriggers();
     for (const QString& f : group)
-        ++attached_[f.toLower()].refs;
-    return attached_[fileName.toLower()].schema;
+        ++attached_[lowerName(f)].refs;
+    return attached_[lowerName(fileName)].schema;
 }
 
 void Session::release(const QString& fileName)
@@ -158,7 +180,7 @@ void Session::release(const QString& fileName)
     const QStringList group = closure(fileName);
     QStringList free;
     for (const QString& f : group) {
-        auto it = attached_.find(f.toLower());
+        auto it = attached_.find(lowerName(f));
         if (it == attached_.end())
             continue;
         if (--it->second.refs <= 0)
@@ -167,7 +189,7 @@ void Session::release(const QString& fileName)
     // Files of a link group stay together: detach only when the whole group is free.
     bool allFree = true;
     for (const QString& f : group) {
-        auto it = attached_.find(f.toLower());
+        auto it = attached_.find(lowerName(f));
         if (it != attached_.end() && it->second.refs > 0)
             allFree = false;
     }
@@ -225,7 +247,7 @@ void Session::attachOne(const QString& fileName)
             Attached a;
             a.schema = table;
             a.path = path;
-            attached_[fileName.toLower()] = a;
+            attached_[lowerName(fileName)] = a;
             return;
         }
         sqlite3_exec(db_, QStringLiteral("DETACH DATABASE %1").arg(sqlite::quoteId(schema)).toUtf8().constData(),
@@ -272,8 +294,8 @@ void Session::createTriggers()
     for (const LinkDef& l : links_) {
         if (!isAttached(l.detailFile) || !isAttached(l.masterFile))
             continue;
-        const QString ms = attached_[l.masterFile.toLower()].schema;
-        const QString ds = attached_[l.detailFile.toLower()].schema;
+        const QString ms = attached_[lowerName(l.masterFile)].schema;
+        const QString ds = attached_[lowerName(l.detailFile)].schema;
         const QString mt = sqlite::quoteId(ms) + QLatin1Char('.') + sqlite::quoteId(ms);
         const QString dt = sqlite::quoteId(ds) + QLatin1Char('.') + sqlite::quoteId(ds);
         const QString hasDetail = QStringLiteral("EXISTS (SELECT 1 FROM %1 WHERE %2)")
@@ -307,13 +329,46 @@ void Session::createTriggers()
                            "BEGIN SELECT RAISE(ABORT, '%6'); END;")
                 .arg(triggerName(l, "cambiar"), quotedMaster.join(QLatin1Char(',')), mt,
                      changed.join(QStringLiteral(" OR ")), hasDetail, esc(refused)) +
-            QStringLiteral("CREATE TEMP TRIGGER IF NOT EXISTS %1 BEFORE INSERT ON %2 WHEN %3 "
-                           "BEGIN SELECT RAISE(ABORT, '%4'); END;")
-                .arg(triggerName(l, "alta"), dt, noMaster, esc(missing)) +
+
             QStringLiteral("CREATE TEMP TRIGGER IF NOT EXISTS %1 BEFORE UPDATE OF %2 ON %3 WHEN %4 "
                            "BEGIN SELECT RAISE(ABORT, '%5'); END;")
                 .arg(triggerName(l, "modificar"), quotedDetail.join(QLatin1Char(',')), dt, noMaster, esc(missing));
         sqlite::exec(db_, sql);
+    }
+}
+
+void Session::checkMasters(const QString& fileName, const std::function<QVariant(const QString&)>& value)
+{
+    for (const LinkDef& l : links_) {
+        if (l.detailFile.compare(fileName, Qt::CaseInsensitive) != 0 || !isAttached(l.masterFile))
+            continue;
+        QVariantList vals;
+        bool anyNull = false;
+        for (const QString& f : l.detailFields) {
+            vals << value(f);
+            anyNull = anyNull || vals.back().isNull();
+        }
+        if (anyNull)
+            continue; // a missing value is the required-field check's business
+        const QString& ms = attached_[lowerName(l.masterFile)].schema;
+        auto sql = masterChecks_.find(l.name);
+        if (sql == masterChecks_.end()) {
+            QStringList conds;
+            for (const QString& f : l.masterFields)
+                conds << sqlite::quoteId(f) + QStringLiteral(" = ?");
+            sql = masterChecks_.insert(l.name, QStringLiteral("SELECT 1 FROM %1.%1 WHERE %2")
+                                                   .arg(sqlite::quoteId(ms), conds.join(QStringLiteral(" AND "))));
+        }
+        sqlite3_stmt* st = prepare(*sql);
+        for (int i = 0; i < vals.size(); ++i)
+            sqlite::bind(db_, st, i + 1, vals[i].typeId() == QMetaType::QDate ? QVariant(vals[i].toDate().toString(Qt::ISODate)) : vals[i]);
+        const int rc = sqlite3_step(st);
+        sqlite3_reset(st);
+        if (rc == SQLITE_DONE)
+            throw EngineError(kMasterRecordMissing, QStringLiteral("No existe el registro maestro en %1 para %2.")
+                                                        .arg(ms, l.detailFields.join(QLatin1Char(','))));
+        if (rc != SQLITE_ROW)
+            sqlite::fail(db_, rc, fileName);
     }
 }
 
@@ -322,7 +377,7 @@ void Session::dropTriggers(const QString& key)
     for (const LinkDef& l : links_) {
         if (l.detailFile.toLower() != key && l.masterFile.toLower() != key)
             continue;
-        for (const char* kind : {"borrar", "cambiar", "alta", "modificar"})
+        for (const char* kind : {"borrar", "cambiar", "modificar"})
             sqlite3_exec(db_, QStringLiteral("DROP TRIGGER IF EXISTS temp.%1").arg(triggerName(l, kind)).toUtf8().constData(),
                          nullptr, nullptr, nullptr);
     }
@@ -351,7 +406,7 @@ sqlite3_stmt* Session::prepare(const QString& sql)
 void Session::beginTransaction()
 {
     openConnection();
-    sqlite::exec(db_, QStringLiteral("SAVEPOINT grupo%1").arg(depth_));
+    sqlite::exec(db_, depth_ == 0 ? QStringLiteral("BEGIN") : QStringLiteral("SAVEPOINT grupo%1").arg(depth_));
     ++depth_;
 }
 
@@ -360,7 +415,7 @@ void Session::commit()
     if (depth_ == 0)
         return;
     --depth_;
-    sqlite::exec(db_, QStringLiteral("RELEASE grupo%1").arg(depth_));
+    sqlite::exec(db_, depth_ == 0 ? QStringLiteral("COMMIT") : QStringLiteral("RELEASE grupo%1").arg(depth_));
 }
 
 void Session::rollback()
@@ -368,14 +423,14 @@ void Session::rollback()
     if (depth_ == 0)
         return;
     --depth_;
-    sqlite::exec(db_, QStringLiteral("ROLLBACK TO grupo%1; RELEASE grupo%1").arg(depth_));
+    sqlite::exec(db_, depth_ == 0 ? QStringLiteral("ROLLBACK") : QStringLiteral("ROLLBACK TO grupo%1; RELEASE grupo%1").arg(depth_));
     for (const auto& [key, a] : attached_)
         touch(a.schema);
 }
 
 void Session::touch(const QString& schema)
 {
-    ++versions_[schema.toLower()];
+    ++versions_[lowerName(schema)];
     Q_EMIT tableChanged(schema);
 }
 

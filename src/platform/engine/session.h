@@ -6,6 +6,8 @@
 #include <QObject>
 #include <QString>
 #include <QStringList>
+#include <QVariant>
+#include <functional>
 #include <map>
 #include <sqlcipher/sqlite3.h>
 #include <vector>
@@ -42,7 +44,12 @@ public:
     void removeAllPasswords();
     const QStringList& passwords() const { return passwords_; }
 
-    void setLinks(std::vector<LinkDef> links) { links_ = std::move(links); }
+    void setLinks(std::vector<LinkDef> links)
+    {
+        links_ = std::move(links);
+        closures_.clear();
+        masterChecks_.clear();
+    }
     const std::vector<LinkDef>& links() const { return links_; }
 
     // Attaches the file `fileName` (and the files linked to it) while the caller uses it; returns
@@ -50,6 +57,11 @@ public:
     QString acquire(const QString& fileName);
     void release(const QString& fileName);
     bool isAttached(const QString& fileName) const;
+
+    // Refuses (9733) a new row of `fileName` whose link fields name a master row that does not
+    // exist. New rows are checked here rather than by a trigger: a trigger would make every
+    // insertion keep a statement journal. Changes of existing rows are checked by triggers.
+    void checkMasters(const QString& fileName, const std::function<QVariant(const QString&)>& value);
 
     // The table name inside the file; the file name matched without regard to case.
     QString tableOf(const QString& fileName) const;
@@ -72,6 +84,8 @@ public:
 
 Q_SIGNALS:
     void aboutToDeactivate();
+    // Statements prepared outside the session's cache must be finalized now.
+    void statementsExpiring();
     void tableChanged(const QString& schema);
 
 private:
@@ -82,7 +96,8 @@ private:
     void createTriggers();
     void dropTriggers(const QString& key);
     void finalizeStatements();
-    QStringList closure(const QString& fileName) const;
+    const QStringList& closure(const QString& fileName) const;
+    const QString& lowerName(const QString& name) const;
 
     struct Attached {
         QString schema; // == table name
@@ -101,6 +116,9 @@ private:
     std::map<QString, Attached> attached_; // key: lower-case file name
     QHash<QString, sqlite3_stmt*> statements_;
     QHash<QString, quint64> versions_;
+    mutable QHash<QString, QStringList> closures_;
+    mutable QHash<QString, QString> lower_;
+    QHash<QString, QString> masterChecks_;
     int depth_ = 0;
     bool failed_ = false;
 };
