@@ -258,6 +258,8 @@ void TData1::definirDeclaraciones()
         // A month out of range shows May, as the date "12/05/1999" does.
         ds.fieldByName(QStringLiteral("mes")).setValue(m >= 1 && m <= 12 ? QDate(1980, int(m), 1) : QDate(1999, 5, 12));
     };
+    // No screen sets the rectification number: a new declaration is the original one.
+    TAnticipo.onNewRecord = [](Dataset& ds) { ds.fieldByName(QStringLiteral("Rectificativa")).setValue(0); };
     auto seguirPeriodo = [this](Dataset&) {
         if (declaracionActiva_ && declaracionActiva_())
             aplicarFiltroPeriodo();
