@@ -50,7 +50,9 @@ std::vector<TableDef> build()
                   flt("Monto_Operacion")},
                  {ix("renglon", periodo + QStringList{QStringLiteral("Detalle_id")}, true),
                   ix("fecha", periodo + QStringList{QStringLiteral("Fecha_Retencion")}),
-                  ix("cuit", {QStringLiteral("CUIT")})}});
+                  ix("cuit", {QStringLiteral("CUIT")}),
+                  // Covers the declaration totals, recomputed after every stored or deleted line.
+                  ix("totales", periodo + QStringList{QStringLiteral("Monto_brt_pgdo"), QStringLiteral("Monto_Percibido")})}});
     t.push_back({QStringLiteral("Detalle1.DB"),
                  {i16("Anio"), i16("Anticipo"), i16("Rectificativa"), i32("Detalle_id"), txt("Cuit", 13),
                   fecha("Fecha_Retencion"), flt("Monto_Brt_Pgdo"), flt("Alicuota"), flt("Monto_Percibido"),

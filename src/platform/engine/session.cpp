@@ -243,7 +243,7 @@ void Session::attachOne(const QString& fileName)
                                   QStringLiteral("El archivo %1 no contiene la tabla %2.")
                                       .arg(QDir::toNativeSeparators(path), schema));
             }
-            sqlite::exec(db_, QStringLiteral("PRAGMA %1.cache_size = -8000").arg(sqlite::quoteId(schema)));
+            sqlite::exec(db_, QStringLiteral("PRAGMA %1.cache_size = -32000").arg(sqlite::quoteId(schema)));
             Attached a;
             a.schema = table;
             a.path = path;
