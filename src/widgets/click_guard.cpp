@@ -1,0 +1,37 @@
+#include "widgets/click_guard.h"
+
+#include <QApplication>
+#include <QEvent>
+
+namespace widgets {
+
+ClickGuard::ClickGuard(QWidget* keeper) : QObject(keeper), keeper_(keeper) {}
+
+void ClickGuard::swallowPendingClick(QWidget* keeper)
+{
+    if (!keeper)
+        return;
+    auto* guard = new ClickGuard(keeper);
+    qApp->installEventFilter(guard);
+}
+
+bool ClickGuard::eventFilter(QObject* watched, QEvent* event)
+{
+    switch (event->type()) {
+    case QEvent::MouseButtonPress:
+    case QEvent::MouseButtonDblClick:
+    case QEvent::MouseButtonRelease: {
+        if (watched == keeper_ || !watched->isWidgetType())
+            return false;
+        if (event->type() == QEvent::MouseButtonRelease) {
+            qApp->removeEventFilter(this);
+            deleteLater();
+        }
+        return true;
+    }
+    default:
+        return false;
+    }
+}
+
+} // namespace widgets
