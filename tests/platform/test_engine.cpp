@@ -298,3 +298,31 @@ TEST_F(Engine, ClosedTablesLeaveTheirFilesFree)
 }
 
 } // namespace
+
+namespace {
+
+TEST_F(Engine, ListenersSeeTheStoredRowAndCanHandOverPendingText)
+{
+    auto r = table(QStringLiteral("Retenido.DB"), QStringLiteral("CUIT"));
+    persona(*r, QStringLiteral("20123456786"), QStringLiteral("UNO"));
+    const int nombre = r->fieldByName(QStringLiteral("Razon_Social_R")).index();
+    // A control with text not yet given to its field hands it over when the row is stored.
+    QObject::connect(r.get(), &Dataset::aboutToPost, [&] {
+        if (r->fieldByName(QStringLiteral("Razon_Social_R")).isNull())
+            r->fieldByName(QStringLiteral("Razon_Social_R")).setValue(QStringLiteral("TIPEADO"));
+    });
+    QStringList seen;
+    QObject::connect(r.get(), &Dataset::stateChanged, [&] {
+        if (r->state() == DatasetState::Browse)
+            seen << r->valueAt(r->recNo(), nombre).toString();
+    });
+    r->insert();
+    r->fieldByName(QStringLiteral("CUIT")).setValue(QStringLiteral("20000000010"));
+    EXPECT_EQ(QStringLiteral("UNO"), r->valueAt(0, nombre).toString()) << "an insertion does not hide the stored row";
+    r->post();
+    EXPECT_EQ(QStringList{QStringLiteral("TIPEADO")}, seen);
+    EXPECT_TRUE(r->valueAt(99, nombre).isNull());
+    EXPECT_TRUE(r->valueAt(0, 999).isNull());
+}
+
+} // namespace

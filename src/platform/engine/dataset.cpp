@@ -740,8 +740,14 @@ void Dataset::masterChanged()
 QVariant Dataset::valueAt(int position, int fieldIndex)
 {
     ensureKeys();
-    if (position == current_ || position < 0 || position >= int(keys_.size()))
-        return position == current_ && active_ ? active_->values[size_t(fieldIndex)] : QVariant();
+    if (position < 0 || position >= int(keys_.size()) || fieldIndex < 0 || fieldIndex >= int(fields_.size()))
+        return {};
+    if (position == current_) {
+        // The row being changed shows its pending values; a row being inserted is not at any
+        // position yet, so the stored row there shows as stored.
+        const Record& r = state_ == DatasetState::Edit ? editBuffer_ : currentRecord_;
+        return size_t(fieldIndex) < r.values.size() ? r.values[size_t(fieldIndex)] : QVariant();
+    }
     return fetch(position).values[size_t(fieldIndex)];
 }
 
@@ -961,6 +967,11 @@ void Dataset::post()
     if (!isEditing())
         return;
     const bool inserting = state_ == DatasetState::Insert;
+    // Controls hand over text typed but not yet given to its field.
+    if (!disabled_)
+        Q_EMIT aboutToPost();
+    if (!isEditing())
+        return;
     qint64 rowid = editBuffer_.rowid;
     try {
         checkRequired();
@@ -984,7 +995,6 @@ void Dataset::post()
         if (fields_[size_t(i)]->type() == FieldType::AutoInc && fresh.values[size_t(i)].isNull())
             fresh.values[size_t(i)] = QVariant(rowid);
     computeCalc(fresh);
-    setState(DatasetState::Browse);
     if (disabled_) {
         keysValid_ = false;
         currentRecord_ = std::move(fresh);
@@ -999,6 +1009,7 @@ void Dataset::post()
     active_ = &currentRecord_;
     editBuffer_ = Record{};
     bof_ = eof_ = false;
+    setState(DatasetState::Browse); // listeners see the stored row
     notifyData();
     if (afterPost)
         afterPost(*this);

@@ -123,6 +123,7 @@ public:
 Q_SIGNALS:
     void activeChanged();
     void stateChanged();
+    void aboutToPost();       // controls hand over pending text before the row is stored
     void recordChanged();     // the current row moved or its values were reloaded
     void dataChanged();       // the row set changed (open, refresh, filter, post, delete)
     void fieldChanged(engine::Field* field);
