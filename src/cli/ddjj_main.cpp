@@ -9,11 +9,15 @@
 #include "data/formatos.h"
 #include "data/importe_en_letras.h"
 #include "data/redondeo.h"
+#include "output/archivo_declaracion.h"
+#include "output/base_para_ordenes.h"
+#include "platform/drives/system_drives.h"
 #include "platform/engine/engine_error.h"
 
 #include <QCoreApplication>
 #include <QDir>
 #include <QFileInfo>
+#include <QHash>
 #include <QRegularExpression>
 #include <QString>
 #include <QStringList>
@@ -103,6 +107,60 @@ int importeEnLetras(const QStringList& args)
     return kExito;
 }
 
+// --- Declaración: código de control y archivo ----------------------------------------------
+
+// Opciones "--nombre VALOR", en cualquier orden; cada una de las esperadas, una sola vez.
+QHash<QString, QString> leerOpciones(const QStringList& args, const QStringList& esperadas)
+{
+    QHash<QString, QString> opciones;
+    for (qsizetype i = 0; i + 1 < args.size(); i += 2) {
+        if (!esperadas.contains(args.at(i)))
+            throw UsoIncorrecto{QStringLiteral("opción desconocida: «%1».").arg(args.at(i))};
+        if (opciones.contains(args.at(i)))
+            throw UsoIncorrecto{QStringLiteral("la opción %1 está repetida.").arg(args.at(i))};
+        opciones.insert(args.at(i), args.at(i + 1));
+    }
+    return opciones;
+}
+
+salida::PeriodoDeclaracion leerPeriodoDeclaracion(const QString& texto)
+{
+    const auto periodo = salida::leerPeriodo(texto);
+    if (!periodo)
+        throw UsoIncorrecto{QStringLiteral("«%1» no es un período válido (se espera AAAA-MM o AAAA-MM-RR, con el "
+                                           "mes entre 01 y 12).")
+                                .arg(texto)};
+    return *periodo;
+}
+
+int codigoControl(const QStringList& args)
+{
+    const auto o = leerOpciones(args, {QStringLiteral("--base"), QStringLiteral("--periodo")});
+    const salida::PeriodoDeclaracion periodo = leerPeriodoDeclaracion(o.value(QStringLiteral("--periodo")));
+    salida::BaseParaOrdenes base(o.value(QStringLiteral("--base")));
+    base.elegirDeclaracion(periodo);
+    drives::SystemDrives unidades;
+    resultado(salida::GeneradorDeclaracion(base.datos(), unidades).codigoDeControl());
+    return kExito;
+}
+
+int generarArchivo(const QStringList& args)
+{
+    const auto o =
+        leerOpciones(args, {QStringLiteral("--base"), QStringLiteral("--periodo"), QStringLiteral("--carpeta")});
+    const salida::PeriodoDeclaracion periodo = leerPeriodoDeclaracion(o.value(QStringLiteral("--periodo")));
+    const QString destino = QDir::cleanPath(QFileInfo(o.value(QStringLiteral("--carpeta"))).absoluteFilePath());
+    salida::BaseParaOrdenes base(o.value(QStringLiteral("--base")));
+    base.elegirDeclaracion(periodo);
+    drives::SystemDrives unidades;
+    salida::GeneradorDeclaracion generador(base.datos(), unidades);
+    generador.escribirEnCarpeta(generador.raizDelNombre(), generador.codigoDeControl(), destino);
+    resultado(QDir::toNativeSeparators(generador.archivosEscritos().constFirst()));
+    return kExito;
+}
+
+// --------------------------------------------------------------------------------------------
+
 struct Orden {
     const char* nombre;
     const char* argumentos; // sus nombres, para el texto de uso
@@ -122,6 +180,14 @@ const Orden kOrdenes[] = {
     {"numero-en-letras", "N", 1, "escribe en palabras el entero N, entre corchetes para que se vean los blancos",
      numeroEnLetras},
     {"importe-en-letras", "IMPORTE", 1, "escribe IMPORTE como en la línea «Son Pesos» del formulario", importeEnLetras},
+    {"codigo-control", "--base CARPETA --periodo AAAA-MM[-RR]", 4,
+     "recalcula los totales de la declaración del período (rectificativa 00 si no se indica) y escribe su código "
+     "de control de 10 cifras",
+     codigoControl},
+    {"generar-archivo", "--base CARPETA --periodo AAAA-MM[-RR] --carpeta DESTINO", 6,
+     "recalcula los totales de la declaración del período, escribe su archivo .per en la carpeta DESTINO y "
+     "escribe la ruta completa del archivo",
+     generarArchivo},
 };
 
 QString usoDe(const Orden& o)
