@@ -11,18 +11,21 @@
 #include "data/redondeo.h"
 #include "output/archivo_declaracion.h"
 #include "output/base_para_ordenes.h"
+#include "output/formularios_qt.h"
 #include "platform/drives/system_drives.h"
 #include "platform/engine/engine_error.h"
 
 #include <QCoreApplication>
 #include <QDir>
 #include <QFileInfo>
+#include <QGuiApplication>
 #include <QHash>
 #include <QRegularExpression>
 #include <QString>
 #include <QStringList>
 #include <cmath>
 #include <cstdio>
+#include <cstring>
 #include <exception>
 #include <limits>
 
@@ -159,12 +162,33 @@ int generarArchivo(const QStringList& args)
     return kExito;
 }
 
+// --- Formularios impresos -------------------------------------------------------------------
+
+// Las copias de presentación (o, con --detalle, el detalle para control) en un archivo PDF.
+int formularios(const QStringList& args)
+{
+    QStringList opciones = args;
+    const qsizetype detalles = opciones.removeAll(QStringLiteral("--detalle"));
+    if (detalles > 1)
+        throw UsoIncorrecto{QStringLiteral("la opción --detalle está repetida.")};
+    if (opciones.size() != 6)
+        throw UsoIncorrecto{QStringLiteral("la orden formularios lleva --base, --periodo y --pdf, cada una con su "
+                                           "valor, y --detalle para el detalle de control.")};
+    const auto o = leerOpciones(opciones, {QStringLiteral("--base"), QStringLiteral("--periodo"), QStringLiteral("--pdf")});
+    const salida::PeriodoDeclaracion periodo = leerPeriodoDeclaracion(o.value(QStringLiteral("--periodo")));
+    const QString archivo = QDir::cleanPath(QFileInfo(o.value(QStringLiteral("--pdf"))).absoluteFilePath());
+    salida::BaseParaOrdenes base(o.value(QStringLiteral("--base")));
+    base.elegirDeclaracion(periodo);
+    resultado(QDir::toNativeSeparators(salida::escribirFormulariosEnPdf(base.datos(), archivo, detalles > 0)));
+    return kExito;
+}
+
 // --------------------------------------------------------------------------------------------
 
 struct Orden {
     const char* nombre;
     const char* argumentos; // sus nombres, para el texto de uso
-    int cantidad;           // de argumentos
+    int cantidad;           // de argumentos; -1: la orden los revisa
     const char* descripcion;
     int (*ejecutar)(const QStringList& args);
 };
@@ -188,6 +212,11 @@ const Orden kOrdenes[] = {
      "recalcula los totales de la declaración del período, escribe su archivo .per en la carpeta DESTINO y "
      "escribe la ruta completa del archivo",
      generarArchivo},
+    {"formularios", "--base CARPETA --periodo AAAA-MM[-RR] --pdf ARCHIVO [--detalle]", -1,
+     "recalcula los totales de la declaración del período y escribe en el archivo PDF ARCHIVO las dos copias de "
+     "presentación del formulario resumen (con --detalle, el detalle para control); escribe la ruta completa del "
+     "archivo",
+     formularios},
 };
 
 QString usoDe(const Orden& o)
@@ -228,7 +257,7 @@ int ejecutar(const QStringList& argumentos)
     if (!orden)
         return usoIncorrecto(QStringLiteral("orden desconocida: «%1».").arg(argumentos.first()));
     const QStringList args = argumentos.mid(1);
-    if (args.size() != orden->cantidad)
+    if (orden->cantidad >= 0 && args.size() != orden->cantidad)
         return usoIncorrecto(QStringLiteral("la orden %1 lleva %2 argumento(s).")
                                  .arg(QString::fromUtf8(orden->nombre))
                                  .arg(orden->cantidad),
@@ -250,6 +279,14 @@ int ejecutar(const QStringList& argumentos)
 
 int main(int argc, char* argv[])
 {
+    // Los formularios se dibujan con las fuentes y la impresión de Qt, que piden una aplicación
+    // gráfica; sin pantalla basta la plataforma "offscreen". Las demás órdenes no la necesitan.
+    if (argc > 1 && std::strcmp(argv[1], "formularios") == 0) {
+        if (!qEnvironmentVariableIsSet("QT_QPA_PLATFORM"))
+            qputenv("QT_QPA_PLATFORM", "offscreen");
+        QGuiApplication app(argc, argv);
+        return ejecutar(QCoreApplication::arguments().mid(1));
+    }
     QCoreApplication app(argc, argv);
     return ejecutar(QCoreApplication::arguments().mid(1));
 }
