@@ -7,7 +7,7 @@
 #include "data/formatos.h"
 #include "output/archivo_declaracion.h"
 #include "output/codigo_control.h"
-#include "output/numero_general.h"
+#include "data/formatos.h"
 #include "platform/drives/system_drives.h"
 #include "platform/engine/table_file.h"
 
@@ -147,7 +147,7 @@ QString texto(sqlite3_stmt* st, int c)
 }
 QString general(sqlite3_stmt* st, int c)
 {
-    return sqlite3_column_type(st, c) == SQLITE_NULL ? QString() : salida::numeroGeneral(sqlite3_column_double(st, c));
+    return sqlite3_column_type(st, c) == SQLITE_NULL ? QString() : datos::Formato::numeroGeneral(sqlite3_column_double(st, c));
 }
 QString entero(sqlite3_stmt* st, int c)
 {

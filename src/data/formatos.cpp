@@ -2,6 +2,7 @@
 
 #include <QRegularExpression>
 
+#include <charconv>
 #include <cmath>
 #include <cstdint>
 #include <cstdio>
@@ -216,7 +217,7 @@ QString Formato::mascara(double v, const QString& mask)
     return aplicarPatron(v, analizarMascara(mask));
 }
 
-QString Formato::numeroGeneral(double v)
+QString Formato::numeroGeneralExacto(double v)
 {
     constexpr std::size_t kCifras = 15;
     if (!std::isfinite(v))
@@ -343,6 +344,36 @@ QStringList Formato::nombresMeses()
     for (const char* nombre : kMeses)
         nombres << QLatin1String(nombre);
     return nombres;
+}
+
+QString Formato::numeroGeneral(double v)
+{
+    // Short path for ordinary amounts (0.00001 <= |v| < 10^15): the shortest decimal writing
+    // of a double is within half an ulp of it, far less than half a step of 15 significant
+    // digits, so when it has 15 digits or fewer it is the value rounded to 15 digits.
+    const double a = std::fabs(v);
+    if (!(a >= 1e-5 && a < 1e15))
+        return numeroGeneralExacto(v);
+    char texto[64];
+    const auto [fin, error] = std::to_chars(texto, texto + sizeof texto, v, std::chars_format::fixed);
+    if (error != std::errc())
+        return numeroGeneralExacto(v);
+    int cifras = 0, hastaUltima = 0;
+    bool empezo = false;
+    for (const char* p = texto; p != fin; ++p) {
+        if (*p < '0' || *p > '9')
+            continue;
+        if (*p != '0')
+            empezo = true;
+        if (empezo) {
+            ++cifras;
+            if (*p != '0')
+                hastaUltima = cifras;
+        }
+    }
+    if (hastaUltima > 15)
+        return numeroGeneralExacto(v);
+    return QString::fromLatin1(texto, fin - texto);
 }
 
 }  // namespace datos

@@ -45,6 +45,9 @@ public:
     // 0.00001 o con más de 15 cifras enteras. Las 15 cifras se redondean
     // como en mascara(). Cero (también -0) es "0".
     static QString numeroGeneral(double v);
+    // The same result worked out from the exact decimal value of `v`, without the short path
+    // that numeroGeneral takes for ordinary amounts; kept to check that path against.
+    static QString numeroGeneralExacto(double v);
 
     // Entero sin ceros a la izquierda ni blancos, "-" si es negativo.
     static QString entero(qint64 v);

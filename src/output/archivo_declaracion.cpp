@@ -5,7 +5,6 @@
 #include "output/archivo_en_escritura.h"
 #include "output/codigo_control.h"
 #include "output/error_de_salida.h"
-#include "output/numero_general.h"
 #include "platform/dialogs/dialog_service.h"
 #include "platform/drives/drives.h"
 #include "platform/engine/query.h"
@@ -50,7 +49,7 @@ QString texto(const engine::Field& f) { return f.isNull() ? QString() : f.asStri
 QString entero(const engine::Field& f) { return f.isNull() ? QString() : Formato::entero(f.asInteger()); }
 QString texto(const engine::QueryField& f) { return f.asString(); }
 QString entero(const engine::QueryField& f) { return f.isNull() ? QString() : Formato::entero(f.asInteger()); }
-QString general(const engine::QueryField& f) { return f.isNull() ? QString() : numeroGeneral(f.asFloat()); }
+QString general(const engine::QueryField& f) { return f.isNull() ? QString() : datos::Formato::numeroGeneral(f.asFloat()); }
 
 // Las fechas se guardan "yyyy-mm-dd" y se escriben "dd/mm/yyyy".
 QString fecha(const engine::QueryField& f)
