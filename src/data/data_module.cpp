@@ -366,14 +366,15 @@ void TData1::AbrirTablas()
 
 void TData1::CerrarTablas()
 {
-    for (Dataset* ds : {&TAgente, &TRetenido, &Tretenido2, &TAnticipo, &TDetalle, &TAlicuotas, &TTipo_Sujeto,
-                        &TComprobantes, &TParametros_carga, &TDetalleN})
-        ds->close();
+    // The queries first: what they hold keeps the files of their tables attached.
     QTotales.close();
     Qid.close();
     QActPend.close();
     QBorrarP.close();
     QCUIT.close();
+    for (Dataset* ds : {&TAgente, &TRetenido, &Tretenido2, &TAnticipo, &TDetalle, &TAlicuotas, &TTipo_Sujeto,
+                        &TComprobantes, &TParametros_carga, &TDetalleN})
+        ds->close();
 }
 
 bool TData1::ExisteBaseDeDatos() const

@@ -326,3 +326,25 @@ TEST_F(Engine, ListenersSeeTheStoredRowAndCanHandOverPendingText)
 }
 
 } // namespace
+
+namespace {
+
+TEST_F(Engine, AnOpenQueryDoesNotHoldTheFilesOfClosedTables)
+{
+    auto agente = table(QStringLiteral("Agente.DB"));
+    auto r = table(QStringLiteral("Retenido.DB"));
+    persona(*r, QStringLiteral("20123456786"), QStringLiteral("UNO"));
+    Query q(*session, QStringLiteral("Q"));
+    q.setSql({QStringLiteral("SELECT CUIT FROM RETENIDO")});
+    q.open(); // one row read, more could follow
+    agente->close();
+    r->close();
+    agente->open(); // the file was released and can be attached again
+    EXPECT_TRUE(agente->active());
+    EXPECT_EQ(QStringLiteral("20123456786"), q.fieldByName(QStringLiteral("CUIT")).asString());
+    q.close();
+    agente->close();
+    EXPECT_TRUE(QFile::remove(tmp.base() + QStringLiteral("/Agente.DB")));
+}
+
+} // namespace

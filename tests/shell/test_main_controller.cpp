@@ -380,7 +380,7 @@ TEST_F(MainController, SalirClosesTheMainWindow)
 // opened (Qid, QTotales) still hold their statements, so detaching the files fails unseen and
 // reopening them says "database Agente is already in use". Enable once the queries are closed
 // first.
-TEST_F(MainController, DISABLED_MaintenanceAfterStoringTheAgentReopensEveryTable)
+TEST_F(MainController, MaintenanceAfterStoringTheAgentReopensEveryTable)
 {
     create();
     ctl->comprobarActivacion();

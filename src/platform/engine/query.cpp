@@ -200,19 +200,28 @@ sqlite3_stmt* Query::prepareBound()
 
 void Query::step()
 {
-    const int rc = sqlite3_step(stmt_);
-    if (rc == SQLITE_ROW) {
-        for (size_t i = 0; i < row_.size(); ++i)
-            row_[i] = sqlite::column(stmt_, int(i));
-        eof_ = false;
-    } else {
-        sqlite3_reset(stmt_);
-        if (rc != SQLITE_DONE)
-            sqlite::fail(session_.connection(), rc, name_);
-        for (auto& v : row_)
-            v = QVariant();
-        eof_ = true;
+    // Rows are read ahead when the query opens: no statement of the session stays half read,
+    // so tables can be closed, detached and written at any moment.
+    ++pos_;
+    eof_ = pos_ >= rows_.size();
+    for (size_t i = 0; i < row_.size(); ++i)
+        row_[i] = eof_ ? QVariant() : rows_[pos_][i];
+}
+
+void Query::readAll()
+{
+    rows_.clear();
+    int rc;
+    while ((rc = sqlite3_step(stmt_)) == SQLITE_ROW) {
+        std::vector<QVariant> r(row_.size());
+        for (size_t i = 0; i < r.size(); ++i)
+            r[i] = sqlite::column(stmt_, int(i));
+        rows_.push_back(std::move(r));
     }
+    sqlite3_reset(stmt_);
+    if (rc != SQLITE_DONE)
+        sqlite::fail(session_.connection(), rc, name_);
+    pos_ = size_t(-1);
 }
 
 void Query::open()
@@ -227,6 +236,7 @@ void Query::open()
         columns_.clear();
         for (int i = 0; i < n; ++i)
             columns_.emplace_back(QString::fromUtf8(sqlite3_column_name(stmt_, i)), &row_[size_t(i)]);
+        readAll();
         step();
         empty_ = eof_;
         active_ = true;
@@ -247,6 +257,7 @@ void Query::close()
     eof_ = empty_ = true;
     columns_.clear();
     row_.clear();
+    rows_.clear();
     releaseTables();
 }
 

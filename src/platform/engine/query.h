@@ -30,7 +30,8 @@ private:
 
 // An SQL statement with named parameters (":PANIO") over the session's tables. Table names
 // may carry their file extension ("DETALLE.DB"); names are matched without regard to case.
-// `open` reads the result forward, one row at a time; `execSql` changes rows.
+// `open` reads the whole result (queries here return a few rows: a maximum, two sums, the
+// distinct CUITs of a month) and moves forward over it; `execSql` changes rows.
 class Query : public QObject {
     Q_OBJECT
 public:
@@ -65,6 +66,7 @@ private:
     sqlite3_stmt* prepareBound();
     void finalize();
     void step();
+    void readAll();
 
     Session& session_;
     QString name_;
@@ -79,6 +81,8 @@ private:
     bool eof_ = true;
     bool empty_ = true;
     std::vector<QVariant> row_;
+    std::vector<std::vector<QVariant>> rows_;
+    size_t pos_ = 0;
     std::vector<QueryField> columns_;
 };
 

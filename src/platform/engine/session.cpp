@@ -88,6 +88,7 @@ void Session::closeConnection()
     sqlite3_close(db_);
     db_ = nullptr;
     attached_.clear();
+    staleSchemas_.clear();
     QFile::remove(mainPath_);
     QFile::remove(mainPath_ + QStringLiteral("-journal"));
 }
@@ -207,6 +208,9 @@ void Session::attachOne(const QString& fileName)
                           QStringLiteral("No se encuentra la tabla %1 en la carpeta %2.")
                               .arg(fileName, QDir::toNativeSeparators(dir)));
     const QString schema = QFileInfo(path).completeBaseName();
+    if (staleSchemas_.removeAll(schema) > 0)
+        sqlite3_exec(db_, QStringLiteral("DETACH DATABASE %1").arg(sqlite::quoteId(schema)).toUtf8().constData(), nullptr,
+                     nullptr, nullptr);
     if (passwords_.isEmpty())
         throw EngineError(kInvalidPassword,
                           QStringLiteral("No se puede abrir la tabla %1: la sesión no tiene contraseña.").arg(fileName));
@@ -269,8 +273,15 @@ void Session::detachOne(const QString& key)
     finalizeStatements();
     const QString schema = it->second.schema;
     attached_.erase(it);
-    sqlite3_exec(db_, QStringLiteral("DETACH DATABASE %1").arg(sqlite::quoteId(schema)).toUtf8().constData(),
-                 nullptr, nullptr, nullptr);
+    const int rc = sqlite3_exec(db_, QStringLiteral("DETACH DATABASE %1").arg(sqlite::quoteId(schema)).toUtf8().constData(),
+                                nullptr, nullptr, nullptr);
+    if (rc != SQLITE_OK) {
+        // The file is still held by the connection; it is dropped with the connection when
+        // nothing else is attached, and attaching it again starts by detaching it.
+        staleSchemas_ << schema;
+        if (attached_.empty() && depth_ == 0)
+            closeConnection();
+    }
 }
 
 namespace {

@@ -119,6 +119,7 @@ private:
     mutable QHash<QString, QStringList> closures_;
     mutable QHash<QString, QString> lower_;
     QHash<QString, QString> masterChecks_;
+    QStringList staleSchemas_;
     int depth_ = 0;
     bool failed_ = false;
 };
