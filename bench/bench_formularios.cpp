@@ -2,10 +2,7 @@
 // peak memory (the process's maximum resident set, before and after printing), side by side with
 // only walking the same lines through the dataset and reading the fields the listing shows.
 //
-// Needs the graphic library: this program links `ddgui` (Qt Gui and Print Support). Built without
-// it, it only says so.
-
-#if defined(QT_PRINTSUPPORT_LIB)
+// Links the graphic library `ddgui` (Qt Gui and Print Support).
 
 #include "data/data_module.h"
 #include "data/esquema.h"
@@ -151,14 +148,3 @@ int main(int argc, char** argv)
     return 0;
 }
 
-#else
-
-#include <cstdio>
-
-int main()
-{
-    std::fputs("bench_formularios: este banco necesita la biblioteca gráfica (ddgui); enlácelo con ella.\n", stderr);
-    return 1;
-}
-
-#endif

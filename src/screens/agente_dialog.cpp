@@ -136,11 +136,11 @@ void TFAgente::onGrabar()
     // painting.
     estado_->setText(QString::fromLatin1(ControladorAgente::mensajeGrabado()));
     estado_->repaint();
-    setEnabled(false);
+    salir_->setEnabled(false);
     QEventLoop espera;
     QTimer::singleShot(ControladorAgente::kEsperaGrabadoMs, &espera, &QEventLoop::quit);
     espera.exec(QEventLoop::ExcludeUserInputEvents);
-    setEnabled(true);
+    salir_->setEnabled(true);
     estado_->clear();
     grabar_->setEnabled(true);
     accept();

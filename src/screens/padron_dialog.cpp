@@ -7,6 +7,7 @@
 #include "widgets/db_edit.h"
 #include "widgets/db_grid.h"
 #include "widgets/enter_as_tab.h"
+#include "widgets/exec_modal.h"
 
 #include <QFormLayout>
 #include <QGroupBox>
@@ -22,14 +23,14 @@ TFRetenido::TFRetenido(TData1& dm, TFARetenido& edicion, QWidget* parent)
 
     grilla_ = new widgets::DbGrid;
     grilla_->setDataset(&dm.Tretenido2);
-    grilla_->addColumn(QStringLiteral("Razon_Social_R"), QStringLiteral("Razon Social"), 260);
+    grilla_->addColumn(QStringLiteral("Razon_Social_R"), QStringLiteral("Razon Social"), 240);
     grilla_->addColumn(QStringLiteral("CUIT"), QStringLiteral("CUIT"), 100, Qt::AlignRight | Qt::AlignVCenter);
     grilla_->addColumn(QStringLiteral("InscripcionIIBB_R"), QStringLiteral("IIBB"), 100, Qt::AlignRight | Qt::AlignVCenter);
-    grilla_->addColumn(QStringLiteral("Domicilio_R"), QStringLiteral("Domicilio"), 220);
-    grilla_->addColumn(QStringLiteral("Localidad"), QStringLiteral("Localidad"), 160);
+    grilla_->addColumn(QStringLiteral("Domicilio_R"), QStringLiteral("Domicilio"), 200);
+    grilla_->addColumn(QStringLiteral("Localidad"), QStringLiteral("Localidad"), 150);
     grilla_->addColumn(QStringLiteral("CodigoPostal"), QStringLiteral("C.P."), 50);
     grilla_->addColumn(QStringLiteral("Provincia"), QStringLiteral("Provincia"), 160);
-    grilla_->setMinimumSize(980, 380);
+    grilla_->setMinimumSize(1010, 380);
 
     auto* grupo = new QGroupBox(QStringLiteral("Percibidos"));
     auto* lg = new QVBoxLayout(grupo);
@@ -77,7 +78,7 @@ void TFRetenido::editar(bool nuevo)
     else
         controlador_.modificar();
     if (dm_.Tretenido2.isEditing())
-        edicion_.exec();
+        widgets::execModal(edicion_);
     grilla_->setFocus();
 }
 

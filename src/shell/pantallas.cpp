@@ -1,24 +1,37 @@
 #include "shell/pantallas.h"
 
 #include "data/data_module.h"
+#include "screens/agente_dialog.h"
+#include "screens/declaracion_dialog.h"
+#include "screens/detalle_dialog.h"
+#include "screens/lista_declaraciones_dialog.h"
+#include "screens/nueva_declaracion_dialog.h"
+#include "screens/padron_dialog.h"
 #include "shell/about_dialog.h"
 #include "shell/import_help_dialog.h"
 #include "shell/main_window.h"
 
 void crearPantallas(TData1& datos, TFPrincipal& principal)
 {
-    (void)datos; // the data screens below bind to it
-
     // Start-up order; the data module and the main window come before (main.cpp). Each screen
     // is registered under its class name; the main window shows it modally from its menu.
 
-    // TFAgente           "Agente de Percepción"                    (agent data)
-    // TFRetenido         "Padron de Percibidos"                    (registry)
-    // TFARetenido        "Percibido"                               (registry, one person)
-    // TFAnticipo         "Declaración Mensual"                     (declarations)
+    principal.registrarPantalla(QStringLiteral("TFAgente"), new TFAgente(datos, &principal));
+    // The registry list opens the person dialog, created right after it.
+    auto* persona = new TFARetenido(datos);
+    auto* padron = new TFRetenido(datos, *persona, &principal);
+    principal.registrarPantalla(QStringLiteral("TFRetenido"), padron);
+    persona->setParent(padron, persona->windowFlags());
+    principal.registrarPantalla(QStringLiteral("TFARetenido"), persona);
+    auto* anticipo = new TFAnticipo(datos, &principal);
+    principal.registrarPantalla(QStringLiteral("TFAnticipo"), anticipo);
     // TEjecutaReporte    "Generación de Documentación"             (documentation)
-    // TFAltaAnticipo     "Declaraciones Mensuales"                 (declaration list)
-    // TFNuevoAnticipo    "Declaración Mensual"                     (new declaration)
+    auto* altaAnticipo = new TFAltaAnticipo(datos, &principal);
+    principal.registrarPantalla(QStringLiteral("TFAltaAnticipo"), altaAnticipo);
+    auto* nuevoAnticipo = new TFNuevoAnticipo(datos, &principal);
+    principal.registrarPantalla(QStringLiteral("TFNuevoAnticipo"), nuevoAnticipo);
+    altaAnticipo->setNuevaDeclaracion(nuevoAnticipo);
+    anticipo->setListaDeclaraciones(altaAnticipo);
     // TCargar            "Importación de Declaración Mensual"      (declaration import)
     // TFormulario        printed form                              (not a window)
 
@@ -27,7 +40,19 @@ void crearPantallas(TData1& datos, TFPrincipal& principal)
 
     // TFormResumen       printed summary                           (not a window)
     // TFCargarcont       "Importación de Padrón de Percibidos"     (registry import)
-    // TFDetalle1         "Detalles"                                (detail entry)
+    // The detail entry belongs to the declaration screen, centred on it.
+    auto* detalle = new TFDetalle1(datos, anticipo);
+    principal.registrarPantalla(QStringLiteral("TFDetalle1"), detalle);
+    anticipo->setDetalle(detalle);
+    // "&Percibidos" and "&Generar Formularios" open whatever screen is registered then.
+    anticipo->setAbrirPadron([&principal] {
+        if (QDialog* d = principal.pantalla(QStringLiteral("TFRetenido")))
+            d->exec();
+    });
+    anticipo->setAbrirDocumentacion([&principal] {
+        if (QDialog* d = principal.pantalla(QStringLiteral("TEjecutaReporte")))
+            d->exec();
+    });
     // TFCopia_Respaldo   "Copia de Respaldo"                       (backup)
     // TFRecuperar_Backup "Recuperación de la Copia de Respaldo"    (restore)
     // TFReparacion       "Reparación de Tablas"                    (repair)

@@ -1,5 +1,7 @@
 #include "platform/dialogs/qt_dialogs.h"
 
+#include "widgets/exec_modal.h"
+
 #include <QApplication>
 #include <QFileDialog>
 #include <QMessageBox>
@@ -79,7 +81,10 @@ Answer QtDialogs::message(const QString& text, const QString& caption, Buttons b
     const bool busy = busyDepth_ > 0;
     if (busy)
         QApplication::setOverrideCursor(Qt::ArrowCursor);
-    box.exec();
+    {
+        widgets::KeepFocus keep;
+        box.exec();
+    }
     if (busy)
         QApplication::restoreOverrideCursor();
 
