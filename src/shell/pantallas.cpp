@@ -2,10 +2,6 @@
 
 #include "data/data_module.h"
 #include "screens/agente_dialog.h"
-#include "screens/declaracion_dialog.h"
-#include "screens/detalle_dialog.h"
-#include "screens/lista_declaraciones_dialog.h"
-#include "screens/nueva_declaracion_dialog.h"
 #include "screens/padron_dialog.h"
 #include "shell/about_dialog.h"
 #include "shell/import_help_dialog.h"
@@ -23,15 +19,10 @@ void crearPantallas(TData1& datos, TFPrincipal& principal)
     principal.registrarPantalla(QStringLiteral("TFRetenido"), padron);
     persona->setParent(padron, persona->windowFlags());
     principal.registrarPantalla(QStringLiteral("TFARetenido"), persona);
-    auto* anticipo = new TFAnticipo(datos, &principal);
-    principal.registrarPantalla(QStringLiteral("TFAnticipo"), anticipo);
+    // TFAnticipo         "Declaración Mensual"                     (declarations)
     // TEjecutaReporte    "Generación de Documentación"             (documentation)
-    auto* altaAnticipo = new TFAltaAnticipo(datos, &principal);
-    principal.registrarPantalla(QStringLiteral("TFAltaAnticipo"), altaAnticipo);
-    auto* nuevoAnticipo = new TFNuevoAnticipo(datos, &principal);
-    principal.registrarPantalla(QStringLiteral("TFNuevoAnticipo"), nuevoAnticipo);
-    altaAnticipo->setNuevaDeclaracion(nuevoAnticipo);
-    anticipo->setListaDeclaraciones(altaAnticipo);
+    // TFAltaAnticipo     "Declaraciones Mensuales"                 (declaration list)
+    // TFNuevoAnticipo    "Declaración Mensual"                     (new declaration)
     // TCargar            "Importación de Declaración Mensual"      (declaration import)
     // TFormulario        printed form                              (not a window)
 
@@ -40,19 +31,7 @@ void crearPantallas(TData1& datos, TFPrincipal& principal)
 
     // TFormResumen       printed summary                           (not a window)
     // TFCargarcont       "Importación de Padrón de Percibidos"     (registry import)
-    // The detail entry belongs to the declaration screen, centred on it.
-    auto* detalle = new TFDetalle1(datos, anticipo);
-    principal.registrarPantalla(QStringLiteral("TFDetalle1"), detalle);
-    anticipo->setDetalle(detalle);
-    // "&Percibidos" and "&Generar Formularios" open whatever screen is registered then.
-    anticipo->setAbrirPadron([&principal] {
-        if (QDialog* d = principal.pantalla(QStringLiteral("TFRetenido")))
-            d->exec();
-    });
-    anticipo->setAbrirDocumentacion([&principal] {
-        if (QDialog* d = principal.pantalla(QStringLiteral("TEjecutaReporte")))
-            d->exec();
-    });
+    // TFDetalle1         "Detalles"                                (detail entry)
     // TFCopia_Respaldo   "Copia de Respaldo"                       (backup)
     // TFRecuperar_Backup "Recuperación de la Copia de Respaldo"    (restore)
     // TFReparacion       "Reparación de Tablas"                    (repair)
