@@ -2,10 +2,15 @@
 
 #include "data/data_module.h"
 #include "screens/agente_dialog.h"
+#include "screens/declaracion_dialog.h"
+#include "screens/detalle_dialog.h"
+#include "screens/lista_declaraciones_dialog.h"
+#include "screens/nueva_declaracion_dialog.h"
 #include "screens/padron_dialog.h"
 #include "shell/about_dialog.h"
 #include "shell/import_help_dialog.h"
 #include "shell/main_window.h"
+#include "widgets/exec_modal.h"
 
 void crearPantallas(TData1& datos, TFPrincipal& principal)
 {
@@ -19,10 +24,15 @@ void crearPantallas(TData1& datos, TFPrincipal& principal)
     principal.registrarPantalla(QStringLiteral("TFRetenido"), padron);
     persona->setParent(padron, persona->windowFlags());
     principal.registrarPantalla(QStringLiteral("TFARetenido"), persona);
-    // TFAnticipo         "Declaración Mensual"                     (declarations)
+    auto* anticipo = new TFAnticipo(datos, &principal);
+    principal.registrarPantalla(QStringLiteral("TFAnticipo"), anticipo);
     // TEjecutaReporte    "Generación de Documentación"             (documentation)
-    // TFAltaAnticipo     "Declaraciones Mensuales"                 (declaration list)
-    // TFNuevoAnticipo    "Declaración Mensual"                     (new declaration)
+    auto* altaAnticipo = new TFAltaAnticipo(datos, &principal);
+    principal.registrarPantalla(QStringLiteral("TFAltaAnticipo"), altaAnticipo);
+    auto* nuevoAnticipo = new TFNuevoAnticipo(datos, &principal);
+    principal.registrarPantalla(QStringLiteral("TFNuevoAnticipo"), nuevoAnticipo);
+    altaAnticipo->setNuevaDeclaracion(nuevoAnticipo);
+    anticipo->setListaDeclaraciones(altaAnticipo);
     // TCargar            "Importación de Declaración Mensual"      (declaration import)
     // TFormulario        printed form                              (not a window)
 
@@ -31,7 +41,19 @@ void crearPantallas(TData1& datos, TFPrincipal& principal)
 
     // TFormResumen       printed summary                           (not a window)
     // TFCargarcont       "Importación de Padrón de Percibidos"     (registry import)
-    // TFDetalle1         "Detalles"                                (detail entry)
+    // The detail entry belongs to the declaration screen, centred on it.
+    auto* detalle = new TFDetalle1(datos, anticipo);
+    principal.registrarPantalla(QStringLiteral("TFDetalle1"), detalle);
+    anticipo->setDetalle(detalle);
+    // "&Percibidos" and "&Generar Formularios" open whatever screen is registered then.
+    anticipo->setAbrirPadron([&principal] {
+        if (QDialog* d = principal.pantalla(QStringLiteral("TFRetenido")))
+            widgets::execModal(*d);
+    });
+    anticipo->setAbrirDocumentacion([&principal] {
+        if (QDialog* d = principal.pantalla(QStringLiteral("TEjecutaReporte")))
+            widgets::execModal(*d);
+    });
     // TFCopia_Respaldo   "Copia de Respaldo"                       (backup)
     // TFRecuperar_Backup "Recuperación de la Copia de Respaldo"    (restore)
     // TFReparacion       "Reparación de Tablas"                    (repair)
