@@ -1,6 +1,8 @@
 #include "shell/pantallas.h"
 
 #include "data/data_module.h"
+#include "output/destino_ddjj_dialog.h"
+#include "output/ejecuta_reporte_dialog.h"
 #include "screens/agente_dialog.h"
 #include "screens/declaracion_dialog.h"
 #include "screens/detalle_dialog.h"
@@ -26,7 +28,8 @@ void crearPantallas(TData1& datos, TFPrincipal& principal)
     principal.registrarPantalla(QStringLiteral("TFARetenido"), persona);
     auto* anticipo = new TFAnticipo(datos, &principal);
     principal.registrarPantalla(QStringLiteral("TFAnticipo"), anticipo);
-    // TEjecutaReporte    "Generación de Documentación"             (documentation)
+    auto* documentacion = new TEjecutaReporte(datos, &principal);
+    principal.registrarPantalla(QStringLiteral("TEjecutaReporte"), documentacion);
     auto* altaAnticipo = new TFAltaAnticipo(datos, &principal);
     principal.registrarPantalla(QStringLiteral("TFAltaAnticipo"), altaAnticipo);
     auto* nuevoAnticipo = new TFNuevoAnticipo(datos, &principal);
@@ -57,5 +60,11 @@ void crearPantallas(TData1& datos, TFPrincipal& principal)
     // TFCopia_Respaldo   "Copia de Respaldo"                       (backup)
     // TFRecuperar_Backup "Recuperación de la Copia de Respaldo"    (restore)
     // TFReparacion       "Reparación de Tablas"                    (repair)
-    // TFDestinoDDJJ      "Destino de la Declaración Jurada"        (destination)
+    auto* destino = new TFDestinoDDJJ(datos, &principal);
+    principal.registrarPantalla(QStringLiteral("TFDestinoDDJJ"), destino);
+    // The documentation screen opens the destination with the print-forms flag of its button.
+    documentacion->setAbrirDestino([destino](bool imprimeFormularios) {
+        destino->setImprimeFormularios(imprimeFormularios);
+        widgets::execModal(*destino);
+    });
 }
