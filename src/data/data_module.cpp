@@ -308,6 +308,7 @@ void TData1::definirDetalle()
         alicuota.setValue(origen.value());
     };
     f("Alicalculado").onChange = tomarAlicuota;
+    // Choosing a rate code through its look-up takes the code's rate.
     f("CodAlic").onChange = [tomarAlicuota](Field& codigo) {
         tomarAlicuota(codigo.dataset().fieldByName(QStringLiteral("Alic_luc")));
     };

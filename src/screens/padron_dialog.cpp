@@ -22,7 +22,6 @@ TFRetenido::TFRetenido(TData1& dm, TFARetenido& edicion, QWidget* parent)
     setWindowTitle(QStringLiteral("Padron de Percibidos"));
 
     grilla_ = new widgets::DbGrid;
-    grilla_->setDataset(&dm.Tretenido2);
     grilla_->addColumn(QStringLiteral("Razon_Social_R"), QStringLiteral("Razon Social"), 240);
     grilla_->addColumn(QStringLiteral("CUIT"), QStringLiteral("CUIT"), 100, Qt::AlignRight | Qt::AlignVCenter);
     grilla_->addColumn(QStringLiteral("InscripcionIIBB_R"), QStringLiteral("IIBB"), 100, Qt::AlignRight | Qt::AlignVCenter);
@@ -30,6 +29,7 @@ TFRetenido::TFRetenido(TData1& dm, TFARetenido& edicion, QWidget* parent)
     grilla_->addColumn(QStringLiteral("Localidad"), QStringLiteral("Localidad"), 150);
     grilla_->addColumn(QStringLiteral("CodigoPostal"), QStringLiteral("C.P."), 50);
     grilla_->addColumn(QStringLiteral("Provincia"), QStringLiteral("Provincia"), 160);
+    grilla_->setDataset(&dm.Tretenido2); // after the columns, so the current row is selected
     grilla_->setMinimumSize(1010, 380);
 
     auto* grupo = new QGroupBox(QStringLiteral("Percibidos"));

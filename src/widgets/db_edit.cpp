@@ -193,6 +193,11 @@ void DbEdit::onTextEdited(const QString& text)
 
 void DbEdit::keyPressEvent(QKeyEvent* event)
 {
+    // Alt with a letter is a screen's access key, never text for the field.
+    if ((event->modifiers() & Qt::AltModifier) && !(event->modifiers() & Qt::ControlModifier) && !event->text().isEmpty()) {
+        event->ignore();
+        return;
+    }
     if (event->key() == Qt::Key_Escape && isModified()) {
         reset();
         selectAll();
@@ -245,6 +250,10 @@ void DbEdit::focusInEvent(QFocusEvent* event)
     if (!isModified())
         refresh(); // the edit text
     QLineEdit::focusInEvent(event);
+    // With an input mask, typing starts at the first position (the refreshed text would leave
+    // the cursor after the mask, where typed characters have nowhere to go).
+    if (!inputMask().isEmpty() && !isReadOnly())
+        setCursorPosition(0);
 }
 
 void DbEdit::focusOutEvent(QFocusEvent* event)

@@ -223,7 +223,11 @@ void DbLookupCombo::onActivated(int row)
     QVariantList values;
     for (const QString& k : listKeyFields_)
         values << list_->valueAt(row, k);
-    link_->assign([&](engine::Field&) {
+    link_->assign([&](engine::Field& bound) {
+        if (bound.kind() == engine::FieldKind::Lookup) {
+            bound.chooseLookupRow(values); // the look-up field's own change rule runs too
+            return;
+        }
         for (int i = 0; i < keyFields_.size(); ++i)
             ds->fieldByName(keyFields_.at(i)).setValue(values.value(i));
     });

@@ -45,6 +45,8 @@ RecordScroller::RecordScroller(QWidget* parent)
     connect(prior_, &QToolButton::clicked, this, [this] { move(dataset_ ? dataset_->recNo() - 1 : 0); });
     connect(next_, &QToolButton::clicked, this, [this] { move(dataset_ ? dataset_->recNo() + 1 : 0); });
     connect(last_, &QToolButton::clicked, this, [this] { move(dataset_ ? dataset_->recordCount() - 1 : 0); });
+    // Left goes to the previous record and Right to the next (a scroll bar reverses them).
+    bar_->setInvertedControls(false);
     connect(bar_, &QScrollBar::valueChanged, this, [this](int value) {
         if (!refreshing_)
             move(value);

@@ -473,6 +473,12 @@ TEST_F(DataModule, RateFilterFollowsTheDeclarationWhileItsScreenIsActive)
     EXPECT_DOUBLE_EQ(1000, f(dm->TDetalle, "MinDesc").asFloat());
     EXPECT_DOUBLE_EQ(2.5, f(dm->TDetalle, "Alicuota").asFloat()) << "choosing a code takes its rate";
     dm->TDetalle.cancel();
+    // Choosing the code's row, as the drop-down does, runs the same rule.
+    dm->TDetalle.insert();
+    f(dm->TDetalle, "CodAlic").chooseLookupRow({QStringLiteral("903")});
+    EXPECT_EQ(QStringLiteral("903"), f(dm->TDetalle, "Cod_Alic").asString());
+    EXPECT_DOUBLE_EQ(4.0, f(dm->TDetalle, "Alicuota").asFloat());
+    dm->TDetalle.cancel();
 }
 
 TEST_F(DataModule, BulkLoadTotalsOnceAtTheEnd)

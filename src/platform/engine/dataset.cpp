@@ -878,6 +878,22 @@ void Dataset::assign(Field& f, const QVariant& converted)
         Q_EMIT fieldChanged(&f);
 }
 
+void Dataset::chooseLookupRow(Field& f, const QVariantList& keyValues)
+{
+    if (f.kind() != FieldKind::Lookup)
+        throw EngineError(kDatasetError, QStringLiteral("%1: %2 no es un campo de búsqueda.").arg(name_, f.name()));
+    if (!isEditing())
+        throw EngineError(kDatasetError,
+                          QStringLiteral("El conjunto de datos %1 no está en modo de edición ni de alta.").arg(name_));
+    const QStringList keys = splitFields(f.keyFields);
+    for (int i = 0; i < keys.size(); ++i)
+        fieldByName(keys[i]).setValue(keyValues.value(i));
+    if (f.onChange)
+        f.onChange(f);
+    if (!disabled_)
+        Q_EMIT fieldChanged(&f);
+}
+
 void Dataset::checkRequired()
 {
     for (int i = 0; i < dataCount_; ++i) {

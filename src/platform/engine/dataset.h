@@ -118,6 +118,7 @@ public:
     // --- internals for fields ----------------------------------------------------------------
     const Record* activeRecord() const { return active_; }
     void assign(Field& f, const QVariant& converted);
+    void chooseLookupRow(Field& lookupField, const QVariantList& keyValues);
     void requestFocus(Field& f) { Q_EMIT focusFieldRequested(&f); }
 
 Q_SIGNALS:

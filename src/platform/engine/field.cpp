@@ -216,6 +216,8 @@ void Field::setValue(const QVariant& v)
 
 void Field::setAsString(const QString& text) { setValue(QVariant(text)); }
 
+void Field::chooseLookupRow(const QVariantList& keyValues) { ds_.chooseLookupRow(*this, keyValues); }
+
 void Field::focusControl() { ds_.requestFocus(*this); }
 
 } // namespace engine

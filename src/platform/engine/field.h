@@ -70,6 +70,10 @@ public:
     void setValue(const QVariant& v);
     void setAsString(const QString& text);
     void clear() { setValue(QVariant()); }
+    // For a look-up field: chooses the row of the look-up dataset whose key is `keyValues` (as a
+    // drop-down of that dataset does): the key fields take those values, then this field's
+    // change rule runs as for any assignment.
+    void chooseLookupRow(const QVariantList& keyValues);
 
     // Converts a value to the field's type (texts trimmed to size, empty text = null); throws
     // EngineError when it cannot be converted.
