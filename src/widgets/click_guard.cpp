@@ -9,7 +9,9 @@ ClickGuard::ClickGuard(QWidget* keeper) : QObject(keeper), keeper_(keeper) {}
 
 void ClickGuard::swallowPendingClick(QWidget* keeper)
 {
-    if (!keeper)
+    // A message shown while the focus was leaving may have taken the release already: with no
+    // button down, the click is over and there is nothing left to swallow.
+    if (!keeper || QApplication::mouseButtons() == Qt::NoButton)
         return;
     auto* guard = new ClickGuard(keeper);
     qApp->installEventFilter(guard);
