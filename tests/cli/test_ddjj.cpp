@@ -12,35 +12,17 @@
 #include <QStringList>
 #include <gtest/gtest.h>
 
+#include "support/ddjj_proceso.h"
+
 namespace {
 
-struct Salida {
-    int codigo = -1;
-    QString out;
-    QString err;
-};
+
+using Salida = SalidaDdjj;
 
 Salida ddjj(const QStringList& args, const QString& carpetaDeTrabajo = {},
             const QProcessEnvironment& entorno = QProcessEnvironment::systemEnvironment())
 {
-    QProcess p;
-    p.setProgram(QStringLiteral(DDJJ_EXE));
-    p.setArguments(args);
-    p.setProcessEnvironment(entorno);
-    if (!carpetaDeTrabajo.isEmpty())
-        p.setWorkingDirectory(carpetaDeTrabajo);
-    p.start();
-    Salida s;
-    if (!p.waitForStarted(10000) || !p.waitForFinished(60000)) {
-        p.kill();
-        p.waitForFinished();
-        ADD_FAILURE() << "ddjj no terminó: " << args.join(QLatin1Char(' ')).toStdString();
-        return s;
-    }
-    s.codigo = p.exitStatus() == QProcess::NormalExit ? p.exitCode() : -1;
-    s.out = QString::fromUtf8(p.readAllStandardOutput());
-    s.err = QString::fromUtf8(p.readAllStandardError());
-    return s;
+    return ejecutarDdjj(args, carpetaDeTrabajo, entorno);
 }
 
 // A process environment whose locale knows nothing of UTF-8: output must not depend on it.

@@ -11,34 +11,18 @@
 #include <QProcessEnvironment>
 #include <gtest/gtest.h>
 
+#include "support/ddjj_proceso.h"
+
 namespace {
 
 using prueba::BaseDePrueba;
 
-struct Salida {
-    int codigo = -1;
-    QString out;
-    QString err;
-};
+
+using Salida = SalidaDdjj;
 
 Salida ddjj(const QStringList& args, const QProcessEnvironment& entorno = QProcessEnvironment::systemEnvironment())
 {
-    QProcess p;
-    p.setProgram(QStringLiteral(DDJJ_EXE));
-    p.setArguments(args);
-    p.setProcessEnvironment(entorno);
-    p.start();
-    Salida s;
-    if (!p.waitForStarted(10000) || !p.waitForFinished(60000)) {
-        p.kill();
-        p.waitForFinished();
-        ADD_FAILURE() << "ddjj no terminó: " << args.join(QLatin1Char(' ')).toStdString();
-        return s;
-    }
-    s.codigo = p.exitStatus() == QProcess::NormalExit ? p.exitCode() : -1;
-    s.out = QString::fromUtf8(p.readAllStandardOutput());
-    s.err = QString::fromUtf8(p.readAllStandardError());
-    return s;
+    return ejecutarDdjj(args, {}, entorno);
 }
 
 void sql(TData1& dm, const QString& texto)
@@ -104,7 +88,7 @@ TEST_F(DdjjDeclaracion, ADatabaseFolderWithAnotherNameAndARelativeDestination)
     EXPECT_EQ(QStringLiteral("4055685258\n"), c.out);
 
     QProcess p; // a relative destination folder, from the process's working folder
-    p.setProgram(QStringLiteral(DDJJ_EXE));
+    p.setProgram(programaDdjj());
     p.setArguments(archivo(otra, QStringLiteral("2007-05"), QStringLiteral("destino/")));
     p.setWorkingDirectory(base.tmp().root());
     p.start();

@@ -3,6 +3,7 @@
 
 #include "base_de_prueba.h"
 #include "pdf_texto.h"
+#include "support/ddjj_proceso.h"
 
 #include "output/form_resumen_qt.h"
 #include "output/formulario_qt.h"
@@ -18,39 +19,16 @@
 
 namespace {
 
-struct Salida {
-    int codigo = -1;
-    QString out, err;
-};
-
-// The tool is built beside the test programs' folder.
-QString programaDdjj() { return QDir(QCoreApplication::applicationDirPath()).filePath(QStringLiteral("../ddjj")); }
+using Salida = SalidaDdjj;
 
 Salida ddjj(const QStringList& args)
 {
-    Salida s;
-    if (!QFileInfo(programaDdjj()).isExecutable()) {
-        ADD_FAILURE() << "falta el programa ddjj en " << programaDdjj().toStdString();
-        return s;
-    }
     // No display, no platform chosen: the command must manage on its own.
     QProcessEnvironment entorno = QProcessEnvironment::systemEnvironment();
     entorno.remove(QStringLiteral("DISPLAY"));
     entorno.remove(QStringLiteral("WAYLAND_DISPLAY"));
     entorno.remove(QStringLiteral("QT_QPA_PLATFORM"));
-    QProcess p;
-    p.setProcessEnvironment(entorno);
-    p.start(programaDdjj(), args);
-    if (!p.waitForFinished(120000)) {
-        p.kill();
-        p.waitForFinished();
-        ADD_FAILURE() << "ddjj no terminó: " << args.join(QLatin1Char(' ')).toStdString();
-        return s;
-    }
-    s.codigo = p.exitStatus() == QProcess::NormalExit ? p.exitCode() : -1;
-    s.out = QString::fromUtf8(p.readAllStandardOutput());
-    s.err = QString::fromUtf8(p.readAllStandardError());
-    return s;
+    return ejecutarDdjj(args, {}, entorno);
 }
 
 struct OrdenFormularios : ::testing::Test {
