@@ -2,6 +2,7 @@
 #include "data/esquema.h"
 #include "platform/dialogs/scripted_dialogs.h"
 #include "platform/engine/alias_registry.h"
+#include "support/datos_de_prueba.h"
 #include "support/temp_base.h"
 
 #include <QFile>
@@ -31,27 +32,10 @@ struct DataModule : ::testing::Test {
     engine::Field& f(engine::Dataset& ds, const char* n) { return ds.fieldByName(QString::fromLatin1(n)); }
 
     void persona(const QString& cuit, const QString& nombre)
-    {
-        auto& r = dm->Tretenido2;
-        r.insert();
-        f(r, "CUIT").setValue(cuit);
-        f(r, "Razon_Social_R").setValue(nombre);
-        f(r, "Domicilio_R").setValue(QStringLiteral("SAN MARTIN 100"));
-        f(r, "Localidad").setValue(QStringLiteral("ROSARIO"));
-        f(r, "CodigoPostal").setValue(2000);
-        f(r, "Provincia").setValue(QStringLiteral("SANTA FE"));
-        r.post();
-    }
+    { agregarPersona(*dm, cuit, nombre); }
 
     void declaracion(int anio, int mes, int rect = 0)
-    {
-        auto& a = dm->TAnticipo;
-        a.insert();
-        f(a, "Anio").setValue(anio);
-        f(a, "Anticipo").setValue(mes);
-        f(a, "Rectificativa").setValue(rect);
-        a.post();
-    }
+    { agregarDeclaracion(*dm, anio, mes, rect); }
 
     void linea(double base, double percibido, const QString& cuit = kCuit1, int dia = 1)
     {

@@ -2,6 +2,7 @@
 #include "platform/dialogs/scripted_dialogs.h"
 #include "screens/controlador_declaraciones.h"
 #include "screens/controlador_detalle.h"
+#include "support/datos_de_prueba.h"
 #include "support/temp_base.h"
 
 #include <gtest/gtest.h>
@@ -48,17 +49,7 @@ struct Detalle : ::testing::Test {
     }
     engine::Field& f(const char* n) { return dm->TDetalle.fieldByName(QString::fromLatin1(n)); }
     void persona(const QString& cuit, const QString& nombre)
-    {
-        auto& r = dm->Tretenido2;
-        r.insert();
-        r.fieldByName(QStringLiteral("CUIT")).setValue(cuit);
-        r.fieldByName(QStringLiteral("Razon_Social_R")).setValue(nombre);
-        r.fieldByName(QStringLiteral("Domicilio_R")).setValue(QStringLiteral("MITRE 1"));
-        r.fieldByName(QStringLiteral("Localidad")).setValue(QStringLiteral("ROSARIO"));
-        r.fieldByName(QStringLiteral("CodigoPostal")).setValue(2000);
-        r.fieldByName(QStringLiteral("Provincia")).setValue(QStringLiteral("SANTA FE"));
-        r.post();
-    }
+    { agregarPersona(*dm, cuit, nombre); }
     void declaracion(int anio, int mes)
     {
         decl->nuevaDeclaracion();

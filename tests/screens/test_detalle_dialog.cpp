@@ -2,6 +2,7 @@
 #include "platform/dialogs/scripted_dialogs.h"
 #include "screens/controlador_declaraciones.h"
 #include "screens/detalle_dialog.h"
+#include "support/datos_de_prueba.h"
 #include "support/temp_base.h"
 #include "widgets/dataset_model.h"
 #include "widgets/db_check_box.h"
@@ -50,17 +51,7 @@ struct DetalleDialogo : ::testing::Test {
         dm.reset();
     }
     void persona(const QString& cuit, const QString& nombre)
-    {
-        auto& r = dm->Tretenido2;
-        r.insert();
-        r.fieldByName(QStringLiteral("CUIT")).setValue(cuit);
-        r.fieldByName(QStringLiteral("Razon_Social_R")).setValue(nombre);
-        r.fieldByName(QStringLiteral("Domicilio_R")).setValue(QStringLiteral("MITRE 1"));
-        r.fieldByName(QStringLiteral("Localidad")).setValue(QStringLiteral("ROSARIO"));
-        r.fieldByName(QStringLiteral("CodigoPostal")).setValue(2000);
-        r.fieldByName(QStringLiteral("Provincia")).setValue(QStringLiteral("SANTA FE"));
-        r.post();
-    }
+    { agregarPersona(*dm, cuit, nombre); }
     engine::Field& f(const char* n) { return dm->TDetalle.fieldByName(QString::fromLatin1(n)); }
 
     // A new line, and the screen shown with the input focus.
