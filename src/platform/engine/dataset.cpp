@@ -459,23 +459,29 @@ void Dataset::computeLookups(Record& r, const Field* changed)
                 continue;
             dirty[size_t(f.index())] = 1;
         }
-        QVariantList vals;
-        QString cacheKey = QString::number(f.index());
+        // Cache by the key values only; most look-ups have a single key, whose text shares
+        // the stored string.
+        QString cacheKey;
         bool anyNull = false;
-        for (int k : keys) {
-            const QVariant v = k >= 0 ? r.values[size_t(k)] : QVariant();
+        for (size_t i = 0; i < keys.size(); ++i) {
+            const QVariant& v = keys[i] >= 0 ? r.values[size_t(keys[i])] : QVariant();
             anyNull = anyNull || v.isNull();
-            vals << v;
-            cacheKey += QChar(0x1f) + v.toString();
+            if (i > 0)
+                cacheKey += QChar(0x1f);
+            cacheKey += v.toString();
         }
         QVariant result;
         if (!anyNull && f.lookupDataset) {
-            auto it = lookupCache_.find(cacheKey);
-            if (it != lookupCache_.end()) {
+            QHash<QString, QVariant>& cache = lookupCache_[f.index()];
+            auto it = cache.constFind(cacheKey);
+            if (it != cache.constEnd()) {
                 result = *it;
             } else {
+                QVariantList vals;
+                for (int k : keys)
+                    vals << (k >= 0 ? r.values[size_t(k)] : QVariant());
                 result = f.lookupDataset->lookup(f.lookupKeyFields, vals, f.lookupResultField);
-                lookupCache_.insert(cacheKey, result);
+                cache.insert(cacheKey, result);
             }
         }
         r.values[size_t(f.index())] = result;

@@ -190,7 +190,7 @@ private:
     QList<Dataset*> lookupSources_;
     int disabled_ = 0;
     quint64 lookupVersion_ = 0;
-    QHash<QString, QVariant> lookupCache_;
+    QHash<int, QHash<QString, QVariant>> lookupCache_; // per look-up field, by key values
     std::vector<QMetaObject::Connection> lookupConnections_;
 };
 
