@@ -394,23 +394,24 @@ bool TData1::ExisteBaseDeDatos() const
 
 void TData1::numerarLinea()
 {
-    Qid.close();
-    Qid.setParam(QStringLiteral("PANIO"), TAnticipo.fieldByName(QStringLiteral("Anio")).value());
-    Qid.setParam(QStringLiteral("PANTICIPO"), TAnticipo.fieldByName(QStringLiteral("Anticipo")).value());
-    Qid.setParam(QStringLiteral("PRECTIFICATIVA"), TAnticipo.fieldByName(QStringLiteral("Rectificativa")).value());
-    Qid.open();
+    abrirConPeriodo(Qid, QStringLiteral("P"));
     TDetalle.fieldByName(QStringLiteral("Detalle_id")).setValue(Qid.fieldByName(QStringLiteral("Renglon")).asInteger() + 1);
+}
+
+void TData1::abrirConPeriodo(engine::Query& q, const QString& prefijo)
+{
+    q.close();
+    q.setParam(prefijo + QStringLiteral("ANIO"), TAnticipo.fieldByName(QStringLiteral("Anio")).value());
+    q.setParam(prefijo + QStringLiteral("ANTICIPO"), TAnticipo.fieldByName(QStringLiteral("Anticipo")).value());
+    q.setParam(prefijo + QStringLiteral("RECTIFICATIVA"), TAnticipo.fieldByName(QStringLiteral("Rectificativa")).value());
+    q.open();
 }
 
 void TData1::Actualizar()
 {
     if (!TAnticipo.active() || TAnticipo.fieldByName(QStringLiteral("Anio")).isNull())
         return; // no current declaration: nothing to total
-    QTotales.close();
-    QTotales.setParam(QStringLiteral("PANIO"), TAnticipo.fieldByName(QStringLiteral("Anio")).value());
-    QTotales.setParam(QStringLiteral("PANTICIPO"), TAnticipo.fieldByName(QStringLiteral("Anticipo")).value());
-    QTotales.setParam(QStringLiteral("PRECTIFICATIVA"), TAnticipo.fieldByName(QStringLiteral("Rectificativa")).value());
-    QTotales.open();
+    abrirConPeriodo(QTotales, QStringLiteral("P"));
     const double cobrado = QTotales.fieldByName(QStringLiteral("TOTAL_COBRADO")).asFloat();
     const double percibido = QTotales.fieldByName(QStringLiteral("TOTAL_PERCIBIDO")).asFloat();
     TAnticipo.edit();

@@ -60,6 +60,9 @@ public:
     bool ExisteBaseDeDatos() const;
     // Recomputes the current declaration's totals from its lines.
     void Actualizar();
+    // Reopens `q` with its period parameters (`prefijo` + "ANIO", "ANTICIPO", "RECTIFICATIVA")
+    // taken from the current declaration.
+    void abrirConPeriodo(engine::Query& q, const QString& prefijo);
 
     static double Redondear(double x);
     static bool ValidarCuit(const QString& cuit);

@@ -246,11 +246,7 @@ QString GeneradorDeclaracion::codigoDeControl()
     d.totalPercibido = campo(datos_.TAnticipo, "TotalPercibido").asFloat();
 
     engine::Query& q = *cantidad_;
-    q.close();
-    q.setParam(QStringLiteral("P_ANIO"), p.anio);
-    q.setParam(QStringLiteral("P_ANTICIPO"), p.mes);
-    q.setParam(QStringLiteral("P_RECTIFICATIVA"), p.rectificativa);
-    q.open();
+    datos_.abrirConPeriodo(q, QStringLiteral("P_"));
     d.lineas = q.fieldByName(QStringLiteral("LINEAS")).asInteger();
     q.close();
     return CodigoDeControl(d);
@@ -293,14 +289,10 @@ QString GeneradorDeclaracion::cabecera(const QString& codigo)
     return s;
 }
 
-std::vector<QString> GeneradorDeclaracion::lineasDePercibidos(const Periodo& p)
+std::vector<QString> GeneradorDeclaracion::lineasDePercibidos()
 {
     engine::Query& q = *percibidos_;
-    q.close();
-    q.setParam(QStringLiteral("P_ANIO"), p.anio);
-    q.setParam(QStringLiteral("P_ANTICIPO"), p.mes);
-    q.setParam(QStringLiteral("P_RECTIFICATIVA"), p.rectificativa);
-    q.open();
+    datos_.abrirConPeriodo(q, QStringLiteral("P_"));
     const engine::QueryField& cuitLinea = q.fieldByName(QStringLiteral("CUIT_LINEA"));
     const engine::QueryField& nombre = q.fieldByName(QStringLiteral("Razon_Social_R"));
     const engine::QueryField& cuit = q.fieldByName(QStringLiteral("CUIT"));
@@ -335,17 +327,13 @@ std::vector<QString> GeneradorDeclaracion::lineasDePercibidos(const Periodo& p)
     return lineas;
 }
 
-bool GeneradorDeclaracion::producir(Destino& destino, const QString& codigo, const Periodo& p,
+bool GeneradorDeclaracion::producir(Destino& destino, const QString& codigo,
                                     const std::vector<QString>& percibidos)
 {
     destino.escribir(cabecera(codigo));
 
     engine::Query& q = *detalle_;
-    q.close();
-    q.setParam(QStringLiteral("P_ANIO"), p.anio);
-    q.setParam(QStringLiteral("P_ANTICIPO"), p.mes);
-    q.setParam(QStringLiteral("P_RECTIFICATIVA"), p.rectificativa);
-    q.open();
+    datos_.abrirConPeriodo(q, QStringLiteral("P_"));
     struct Cierre {
         engine::Query& q;
         ~Cierre() { q.close(); }
@@ -410,15 +398,15 @@ bool GeneradorDeclaracion::escribirEnCarpeta(const QString& raiz, const QString&
         throw ErrorDeSalida(QStringLiteral("No se eligió la carpeta de destino."));
     if (!QFileInfo(carpeta).isDir())
         throw ErrorDeSalida(QStringLiteral("No existe la carpeta de destino %1.").arg(QDir::toNativeSeparators(carpeta)));
-    const Periodo p = periodoActual();
-    const std::vector<QString> percibidos = lineasDePercibidos(p);
+    periodoActual(); // refuses when there is no current declaration
+    const std::vector<QString> percibidos = lineasDePercibidos();
 
     ArchivoEnEscritura archivo(rutaEnCarpeta(carpeta, nombreDeArchivo(raiz, 1)));
     QString primera;
     linea(primera, QLatin1StringView("D1"));
     archivo.escribir(primera);
     DestinoEnArchivo destino(archivo);
-    producir(destino, codigo, p, percibidos);
+    producir(destino, codigo, percibidos);
     QString ultima;
     linea(ultima, QLatin1StringView("Eof"));
     archivo.escribir(ultima);
@@ -430,8 +418,8 @@ bool GeneradorDeclaracion::escribirEnCarpeta(const QString& raiz, const QString&
 bool GeneradorDeclaracion::escribirEnDisquetes(const QString& raiz, const QString& codigo)
 {
     escritos_.clear();
-    const Periodo p = periodoActual();
-    const std::vector<QString> percibidos = lineasDePercibidos(p);
+    periodoActual(); // refuses when there is no current declaration
+    const std::vector<QString> percibidos = lineasDePercibidos();
 
     const std::optional<qint64> libre = unidades_.freeSpace(kUnidadDeDisquetes);
     if (!libre || *libre <= kEspacioParaComenzar) {
@@ -440,7 +428,7 @@ bool GeneradorDeclaracion::escribirEnDisquetes(const QString& raiz, const QStrin
     }
     DestinoEnDisquetes destino(unidades_, raiz, escritos_);
     destino.abrir(1);
-    if (!producir(destino, codigo, p, percibidos))
+    if (!producir(destino, codigo, percibidos))
         return false;
     destino.cerrar(QLatin1StringView("Eof"));
     return true;

@@ -86,9 +86,9 @@ private:
     Periodo periodoActual();
     QString cuitDelAgente();
     QString cabecera(const QString& codigo);
-    std::vector<QString> lineasDePercibidos(const Periodo& p);
+    std::vector<QString> lineasDePercibidos();
     // Escribe lo que va entre la línea "D1" y el "Eof" final; false si el destino abandonó.
-    bool producir(Destino& destino, const QString& codigo, const Periodo& p, const std::vector<QString>& percibidos);
+    bool producir(Destino& destino, const QString& codigo, const std::vector<QString>& percibidos);
 
     TData1& datos_;
     drives::Drives& unidades_;

@@ -77,12 +77,7 @@ double agregarCuadroDomicilio(report::Band& banda, double y, double ancho, const
 
 void abrirTotales(TData1& dm)
 {
-    auto valor = [&dm](const char* campo) { return dm.TAnticipo.fieldByName(QString::fromLatin1(campo)).value(); };
-    dm.QTotales.close();
-    dm.QTotales.setParam(QStringLiteral("PANIO"), valor("Anio"));
-    dm.QTotales.setParam(QStringLiteral("PANTICIPO"), valor("Anticipo"));
-    dm.QTotales.setParam(QStringLiteral("PRECTIFICATIVA"), valor("Rectificativa"));
-    dm.QTotales.open();
+    dm.abrirConPeriodo(dm.QTotales, QStringLiteral("P"));
 }
 
 QString fechaDeImpresion(const QDate& fijada)
